@@ -1,0 +1,57 @@
+// The one seam between the emulated PC and the world.  Two hosts implement
+// it: the terminal host, for people, and the simulation host, for tests.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+
+namespace korvel {
+
+// Local date and time as the PC's clock shows it.
+struct LocalTime {
+    int year = 1980;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// The file operations a host may make fail (the simulation host injects
+// faults into them; the terminal host lets the file system answer).
+enum class FileOp { OpenRead, OpenWrite, OpenAppend, Read, Write, Close, MakeDirectory };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows what changed in the shown page since the last call (cells,
+    // cursor) and moves waiting input into the PC's key buffer.  When the
+    // buffer is still empty and mayWait is set, it may wait up to about
+    // 20 ms for input before it returns.
+    virtual void pump(Pc& pc, bool mayWait) = 0;
+
+    virtual LocalTime now() const = 0;
+
+    // One short bell.
+    virtual void bell() = 0;
+    // A tone of hz for ticks clock ticks (18.2 a second); returns when it ends.
+    virtual void tone(int hz, int ticks) = 0;
+    // Shows the page, then waits.
+    virtual void delay(std::chrono::microseconds duration) = 0;
+
+    // The program rewrote the lock bits of the keyboard flag byte.
+    virtual void lockKeysChanged(std::uint8_t /*flags*/) {}
+
+    // The folder that is the root of drive C:.
+    virtual std::string driveRoot() const = 0;
+
+    // An error code to fail this operation with, or 0 to let it run.
+    virtual int injectedFault(FileOp /*op*/, const std::string& /*hostPath*/) { return 0; }
+};
+
+}  // namespace korvel

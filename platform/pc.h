@@ -1,0 +1,152 @@
+// The emulated PC that the program is written against: a colour or monochrome
+// text adapter with its video memory, the BIOS data area fields the program
+// reads, the BIOS keyboard buffer, the console's cursor and colours, the DOS
+// state (drive, directories, one file channel, the search record) and the
+// error trap.  A Host connects this model to the world; the code above the
+// platform never knows which host runs it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+class Host;
+
+// One BIOS keyboard buffer entry: character code and scan code.
+struct KeyPair {
+    std::uint8_t ascii = 0;
+    std::uint8_t scan = 0;
+};
+
+// CRT controller base ports, BIOS word 0040:0063.
+constexpr std::uint16_t kColourCrtPort = 0x3D4;
+constexpr std::uint16_t kMonoCrtPort = 0x3B4;
+constexpr std::uint8_t kColourTextMode = 3;
+constexpr std::uint8_t kMonoTextMode = 7;
+
+// Keyboard flag byte 0040:0017.
+constexpr std::uint8_t kInsertFlag = 0x80;
+constexpr std::uint8_t kCapsLockFlag = 0x40;
+constexpr std::uint8_t kNumLockFlag = 0x20;
+constexpr std::uint8_t kScrollLockFlag = 0x10;
+// Keyboard type byte 0040:0096: an enhanced (101/102-key) keyboard.
+constexpr std::uint8_t kEnhancedKeyboard = 0x10;
+
+// Cursor shape word: start scan line in the high byte, end in the low byte;
+// bit 5 of the start line hides the cursor, as on the CGA.
+constexpr std::uint16_t kCursorHiddenBit = 0x2000;
+constexpr std::uint16_t kColourCursorShape = 0x0607;
+constexpr std::uint16_t kMonoCursorShape = 0x0B0C;
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+constexpr int kPageCells = kScreenRows * kScreenColumns;
+constexpr int kPageBytes = kPageCells * 2;
+constexpr int kBiosKeyBufferSize = 15;
+
+// The fields of the BIOS data area (segment 0040h) that the program uses.
+struct BiosData {
+    std::uint8_t keyboardFlags = 0;                  // 0017h
+    std::uint8_t videoMode = kColourTextMode;        // 0049h
+    std::uint16_t columns = kScreenColumns;          // 004Ah
+    std::uint16_t pageSize = 4096;                   // 004Ch
+    std::uint16_t pageStart = 0;                     // 004Eh
+    std::array<std::uint16_t, 8> cursorPos{};        // 0050h: row << 8 | column, both from 0
+    std::uint16_t cursorShape = kColourCursorShape;  // 0060h
+    std::uint8_t activePage = 0;                     // 0062h
+    std::uint16_t crtPort = kColourCrtPort;          // 0063h
+    std::uint8_t keyboardType = kEnhancedKeyboard;   // 0096h
+};
+
+// Video memory: the colour segment B800h holds eight 4096-byte pages; the
+// monochrome segment B000h one page.  Only the page at 0 is ever shown.
+struct VideoMemory {
+    std::vector<std::uint8_t> colour = std::vector<std::uint8_t>(8 * 4096);
+    std::vector<std::uint8_t> mono = std::vector<std::uint8_t>(4096);
+};
+
+// Console state of the text screen services: the current colours.
+struct ConsoleColours {
+    int foreground = 7;
+    int background = 0;
+    int border = 0;
+};
+
+// The DOS file channel: at most one file open at a time.  An output file is
+// written beside its target and renamed over it when closed, so a failed or
+// interrupted write never leaves half a file in place.
+struct FileChannel {
+    std::FILE* stream = nullptr;
+    char mode = 0;            // 'I', 'O' or 'A'
+    std::string dosName;      // as the program gave it, for messages
+    std::string hostPath;     // the file that is read or appended, or the rename target
+    std::string scratchPath;  // the file being written in mode 'O'
+};
+
+// The DOS disk transfer area of a directory search, in the find-first layout.
+struct SearchRecord {
+    std::array<std::uint8_t, 43> bytes{};
+    // What DOS keeps in its reserved bytes: the remaining matches.
+    std::vector<std::pair<std::string, std::uint8_t>> pending;
+};
+
+struct DosState {
+    char currentDrive = 'C';
+    std::string currentDirectory;  // of drive C:, DOS form without drive and leading backslash
+    FileChannel channel;
+    SearchRecord search;
+    std::string commandTail;       // the program's arguments, as DOS gives them
+};
+
+// The error trap of the system services: a failing operation stores its
+// code and location and calls the handler; the handler returning means
+// "retry the failed operation".  Without a handler a failure ends the program.
+struct ErrorTrap {
+    std::function<void()> handler;
+    int code = 0;
+    int location = 0;
+};
+
+struct Pc {
+    explicit Pc(Host& host) : host(host) {}
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    Host& host;
+    BiosData bios;
+    VideoMemory video;
+    std::deque<KeyPair> keyBuffer;
+    ConsoleColours colours;
+    DosState dos;
+    ErrorTrap trap;
+
+    bool monochrome() const { return bios.crtPort == kMonoCrtPort; }
+    // The 4000 bytes of the page the display shows.
+    std::uint8_t* shownPage() { return monochrome() ? video.mono.data() : video.colour.data() + bios.pageStart; }
+    const std::uint8_t* shownPage() const {
+        return monochrome() ? video.mono.data() : video.colour.data() + bios.pageStart;
+    }
+    // Puts a key into the BIOS buffer; a full buffer drops it, as the BIOS does.
+    void pushKey(KeyPair key) {
+        if (static_cast<int>(keyBuffer.size()) < kBiosKeyBufferSize) keyBuffer.push_back(key);
+    }
+    // Makes the adapter a monochrome one (port 3B4h, mode 7), or a colour one.
+    void setAdapter(bool mono) {
+        bios.crtPort = mono ? kMonoCrtPort : kColourCrtPort;
+        bios.videoMode = mono ? kMonoTextMode : kColourTextMode;
+        bios.cursorShape = mono ? kMonoCursorShape : kColourCursorShape;
+    }
+};
+
+// Thrown to end the program; the host's entry turns it into the exit status.
+struct ProgramEnd {
+    int status;
+};
+
+}  // namespace korvel

@@ -1,0 +1,82 @@
+// The simulation host: the host that tests run the program on.  Keys come
+// from a script of timed events, the clock starts where the test sets it and
+// advances only by the program's own waiting (20 ms for every poll that
+// finds no key, the length of every tone and delay), bells and tones are
+// recorded, drive C: is a folder the test provides, and faults can be
+// injected into chosen file operations.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace korvel {
+
+// Thrown from a poll when the script has run out and the program has been
+// left alone for the script's closing time: the scenario ends there.
+struct SimulationStopped {};
+
+struct RecordedTone {
+    int hz;
+    int ticks;
+    bool operator==(const RecordedTone&) const = default;
+};
+
+class SimulationHost : public Host {
+public:
+    using Ms = std::chrono::milliseconds;
+
+    SimulationHost(std::string driveRoot, LocalTime start);
+
+    // Script.  Each event happens the given time after the previous one.
+    void scheduleKey(KeyPair key, Ms after = Ms(0));
+    void scheduleAction(std::function<void(Pc&)> action, Ms after = Ms(0));
+    // How long the program is left alone after the last event.
+    void setClosingTime(Ms closing) { closing_ = closing; }
+
+    // Faults: every operation of this kind fails with code until cleared.
+    void setFault(FileOp op, int code) { faults_[op] = code; }
+    void clearFault(FileOp op) { faults_.erase(op); }
+    void clearFaults() { faults_.clear(); }
+
+    // Recordings.
+    const std::vector<RecordedTone>& tones() const { return tones_; }
+    int bells() const { return bells_; }
+    std::chrono::microseconds elapsed() const { return elapsed_; }
+    // How many times the program has polled with nothing waiting.
+    long idlePolls() const { return idlePolls_; }
+
+    void pump(Pc& pc, bool mayWait) override;
+    LocalTime now() const override;
+    void bell() override { ++bells_; }
+    void tone(int hz, int ticks) override;
+    void delay(std::chrono::microseconds duration) override;
+    std::string driveRoot() const override { return driveRoot_; }
+    int injectedFault(FileOp op, const std::string& hostPath) override;
+
+private:
+    struct Event {
+        std::chrono::microseconds due;
+        std::function<void(Pc&)> action;
+    };
+    void advance(std::chrono::microseconds by) { elapsed_ += by; }
+
+    std::string driveRoot_;
+    LocalTime start_;
+    std::chrono::microseconds elapsed_{0};
+    std::chrono::microseconds lastDue_{0};
+    std::chrono::microseconds quietSince_{0};
+    Ms closing_{2000};
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+    std::map<FileOp, int> faults_;
+    std::vector<RecordedTone> tones_;
+    int bells_ = 0;
+    long idlePolls_ = 0;
+};
+
+}  // namespace korvel

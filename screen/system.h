@@ -1,0 +1,61 @@
+// The system services: one sequential text file at a time on channel 1,
+// directory creation, the drive-change command, the command tail, program
+// end and the error trap.  A failing operation never returns its failure:
+// it stores the error code and the location of the call and enters the
+// installed handler; when the handler returns, the operation runs again
+// from its start.
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/pc.h"
+
+namespace korvel {
+
+// Error codes the program tells apart; any other failure keeps its own number.
+namespace dos_error {
+constexpr int kDeviceTimeout = 24;
+constexpr int kDeviceFault = 25;
+constexpr int kOutOfPaper = 27;
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceIo = 57;
+constexpr int kDiskFull = 61;
+constexpr int kInputPastEnd = 62;
+constexpr int kPermissionDenied = 70;
+constexpr int kDiskNotReady = 71;
+constexpr int kPathFileAccess = 75;
+constexpr int kPathNotFound = 76;
+}  // namespace dos_error
+
+using Here = std::source_location;
+
+// mode 'I' input, 'O' output (a new, empty file), 'A' append.
+void OpenFile(Pc& pc, std::string_view name, char mode, Here here = Here::current());
+// The next line without its CR LF (a lone LF ends a line too).
+std::string ReadLine(Pc& pc, Here here = Here::current());
+bool AtEndOfFile(Pc& pc);
+void WriteLine(Pc& pc, std::string_view text, Here here = Here::current());
+// Closes channel 1; an output file replaces its target only now.
+void CloseFiles(Pc& pc, Here here = Here::current());
+void MakeDirectory(Pc& pc, std::string_view path, Here here = Here::current());
+// The command interpreter: understands a drive change "X:" and nothing else.
+void RunCommand(Pc& pc, std::string_view text, Here here = Here::current());
+
+// The program's arguments, leading blanks dropped, a-z raised to capitals.
+std::string CommandTail(const Pc& pc);
+
+// Closes all files and ends the program with this exit status.
+[[noreturn]] void EndProgram(Pc& pc, int status);
+
+void SetErrorHandler(Pc& pc, std::function<void()> handler);
+int ErrorCode(const Pc& pc);
+int ErrorLocation(const Pc& pc);
+
+// Stores a failure and enters the handler (ends the program when none is
+// set).  Returns when the handler asks for the operation to be retried.
+void RaiseError(Pc& pc, int code, Here here);
+
+}  // namespace korvel

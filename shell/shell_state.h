@@ -1,0 +1,60 @@
+// The menu shell's program-wide state: everything that lives for the whole
+// run.  Other subsystems read it; the help screen and Quick Setup also write
+// into it where they must.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/pc.h"
+#include "screen/direct_video.h"
+#include "shell/menu_model.h"
+
+namespace korvel {
+
+inline constexpr std::array<const char*, 12> kMonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+inline constexpr const char* kProgramTitle = "KAV'S MENU PROGRAM";
+inline constexpr int kBlankAfterMinutes = 2;
+
+// Where the selections stand; fixed once the menu screen is drawn.
+struct MenuLayout {
+    int topRow = 12;
+    int rowsInColumn1 = 0;
+    int column1 = 22;
+    int column2 = 22;
+    int lastRowColumn1 = 0;
+    int lastRowColumn2 = 0;
+};
+
+struct HighlightState {
+    int row = 12;
+    int column = 22;
+    int selection = 1;
+    int normalAttr = 7;
+    int highlightAttr = 112;
+};
+
+// What the error handler must know about the step that failed.
+enum class ErrorContext { None, OpeningMenuFile, MalformedMenuLine };
+
+struct Shell {
+    explicit Shell(Pc& pc) : pc(pc) {}
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    Pc& pc;
+    LoadedMenu menu;
+    std::string menuFileName;
+    std::string startDrive;
+    std::string startDirectory;
+    ScreenImage menuImage{};
+    ScreenImage calendarImage{};
+    bool screenBlanked = false;
+    int blankTimerStart = 0;  // minute of the day
+    MenuLayout layout;
+    HighlightState highlight;
+    ErrorContext errorContext = ErrorContext::None;
+};
+
+}  // namespace korvel
