@@ -1,0 +1,152 @@
+#include "popup/help_screen.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "popup/PB_1.h"
+#include "screen/console.h"
+#include "screen/direct_video.h"
+#include "shell/key_loop.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kHelpEntry = 0;
+constexpr int kHelpLines = 10;
+
+// Explanation lines 1 to 10 of the header entry on every opening.  Line 3
+// ends in the Enter-key symbol, codes 17 and 217.
+constexpr std::array<std::string_view, kHelpLines> kHelpText = {
+    "Make your selection by:",
+    "",
+    "   * using the cursor keys to highlight your choice then pressing \x11\xD9,",
+    "   * pressing the identifying <letter> of the desired selection.",
+    "",
+    "F1 = Displays this help screen.",
+    "F2 = Displays an explanation of the highlighted item.",
+    "F3 = Displays Calendar",
+    "F4 = Quick setup to add new options to any menu.",
+    "Esc = Clears this screen and returns to the menu.",
+};
+static_assert(kHelpText.size() == kHelpLines);
+
+// The window's interior: rows 4 to 21, columns 2 to 79; explanation line i
+// stands on row i + 3.
+constexpr int kTopRow = 4;
+constexpr int kBottomRow = 21;
+constexpr int kLeftColumn = 2;
+constexpr int kRightColumn = 79;
+constexpr int kFirstLineRow = kTopRow - 1;  // row of line i is i + this
+constexpr int kDoubleBorder = 2;
+constexpr std::size_t kLineWidth = 75;
+
+constexpr std::string_view kNoComments = "NO COMMENTS FOR THIS SELECTION";
+constexpr int kNoCommentsRow = 5;
+constexpr int kNoCommentsColumn = 3;
+constexpr std::string_view kPressAnyKey = "press any key to continue";
+constexpr int kPressAnyKeyRow = 22;  // on the bottom border
+constexpr int kPressAnyKeyColumn = 27;
+
+struct WindowColours {
+    int foreground;
+    int background;
+};
+constexpr WindowColours kBlackOnWhite{0, 7};
+constexpr WindowColours kWhiteOnBlack{7, 0};
+constexpr int kWhiteBackground = 7;
+constexpr int kBlackDateColour = 0;
+
+// Black on white, unless the menu's background is white or its date is
+// drawn in black: then white on black.
+WindowColours ChooseColours(const LoadedMenu& menu) {
+    if (menu.S(1) == kWhiteBackground || menu.S(2) == kBlackDateColour) return kWhiteOnBlack;
+    return kBlackOnWhite;
+}
+
+std::string WindowTitle(const LoadedMenu& menu, int selection) {
+    if (selection == kHelpEntry) return " HELP SCREEN ";
+    return " Explanation for " + menu.text(selection) + " ";
+}
+
+void StoreHelpText(LoadedMenu& menu) {
+    for (int i = 1; i <= kHelpLines; ++i) menu.entries[kHelpEntry].explanationLines[i] = std::string(kHelpText[i - 1]);
+}
+
+void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
+    int top = kTopRow, left = kLeftColumn, bottom = kBottomRow, right = kRightColumn;
+    int style = kDoubleBorder, foreground = colours.foreground, background = colours.background;
+    int explode = 0, shadow = 0, titleColour = colours.foreground, page = 0, fast = 0;
+    PopupWindow(pc, top, left, bottom, right, style, foreground, background, explode, shadow, titleColour, title,
+                page, fast);
+}
+
+// Writes the entry's non-empty lines, each cut to the window's width, and
+// tells whether there was any.
+bool WriteLines(Pc& pc, const MenuEntry& entry) {
+    bool any = false;
+    for (int row = kTopRow; row <= kBottomRow; ++row) {
+        const std::string& line = entry.explanationLines[row - kFirstLineRow];
+        if (line.empty()) continue;
+        Locate(pc, row, kLeftColumn, false);
+        PrintText(pc, std::string_view(line).substr(0, kLineWidth));
+        any = true;
+    }
+    return any;
+}
+
+void DrawScreen(Shell& shell, int selection) {
+    Pc& pc = shell.pc;
+    const WindowColours colours = ChooseColours(shell.menu);
+    OpenWindow(pc, colours, WindowTitle(shell.menu, selection));
+    SetColor(pc, colours.foreground, colours.background);
+    if (!WriteLines(pc, shell.menu.entries[selection])) {
+        Locate(pc, kNoCommentsRow, kNoCommentsColumn, false);
+        PrintText(pc, kNoComments);
+    }
+    Locate(pc, kPressAnyKeyRow, kPressAnyKeyColumn, false);
+    PrintText(pc, kPressAnyKey);
+}
+
+bool BlankingTimeOver(const Shell& shell) {
+    return MinuteOfDay(shell.pc) - shell.blankTimerStart > kBlankAfterMinutes;
+}
+
+// Polls until a key comes or the blanking time is over, keeping the
+// clock and indicators below the window running.
+void WaitForKeyOrBlanking(Shell& shell) {
+    // Should the idle step itself blank the screen (the minute turned
+    // between the check here and its own), it has saved this window into
+    // menuImage; the menu under the window is put back from this copy.
+    const ScreenImage menuUnderneath = shell.menuImage;
+    for (;;) {
+        if (!ReadKey(shell.pc).empty()) return;
+        if (BlankingTimeOver(shell) && !shell.screenBlanked) return;
+        const bool wasBlanked = shell.screenBlanked;
+        IdleStep(shell);
+        if (!wasBlanked && shell.screenBlanked) {
+            shell.menuImage = menuUnderneath;
+            return;
+        }
+    }
+}
+
+void Close(Shell& shell) {
+    shell.blankTimerStart = MinuteOfDay(shell.pc);
+    shell.screenBlanked = false;
+    RestoreScreen(shell.pc, shell.menuImage, 0, 0);
+}
+
+}  // namespace
+
+void ShowExplanation(Shell& shell, int selection) {
+    if (selection < kHelpEntry || selection > kMaxSelections) return;
+    StoreHelpText(shell.menu);
+    shell.blankTimerStart = MinuteOfDay(shell.pc);
+    DrawScreen(shell, selection);
+    WaitForKeyOrBlanking(shell);
+    Close(shell);
+}
+
+}  // namespace korvel

@@ -1,0 +1,17 @@
+// The help and explanation screen of the menu's F1 and F2 keys.
+#pragma once
+
+#include "shell/shell_state.h"
+
+namespace korvel {
+
+// Shows the help screen (selection 0) or the explanation lines of selection
+// 1 to 26 in a full-width window over the menu, waits for any key, or closes
+// by itself when the blanking time runs out, and puts shell.menuImage back
+// on the screen.  The caller saves the screen into shell.menuImage first.
+// Every call stores the fixed help text as explanation lines 1 to 10 of
+// entry 0.  A number outside 0 to 26 (the highlight on a blank row) shows
+// nothing.
+void ShowExplanation(Shell& shell, int selection);
+
+}  // namespace korvel
