@@ -1,0 +1,105 @@
+// The calendar's date arithmetic: the month table, month lengths under the
+// Gregorian leap rule, the weekday a month begins on, the 42-cell grid of
+// six weeks, the title of a month, the reading of a date string and the
+// checking of a month/year the user typed.  Nothing here draws.
+//
+// Months are 1-12; years are full years ("1991") of a signed 16-bit
+// integer; weekdays are 0 Sunday to 6 Saturday.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+struct MonthRow {
+    const char* name;
+    int days;  // in an ordinary year
+};
+
+// Indexed by month - 1.
+inline constexpr std::array<MonthRow, 12> MonthTable = {{
+    {"JANUARY", 31},
+    {"FEBRUARY", 28},
+    {"MARCH", 31},
+    {"APRIL", 30},
+    {"MAY", 31},
+    {"JUNE", 30},
+    {"JULY", 31},
+    {"AUGUST", 31},
+    {"SEPTEMBER", 30},
+    {"OCTOBER", 31},
+    {"NOVEMBER", 30},
+    {"DECEMBER", 31},
+}};
+
+inline constexpr int kFirstYear = INT16_MIN;
+inline constexpr int kLastYear = INT16_MAX;
+
+struct CalendarMonth {
+    int month = 1;
+    int year = 1900;
+    bool operator==(const CalendarMonth&) const = default;
+};
+
+// The system date as the calendar reads it.
+struct Today {
+    int month = 1;
+    int day = 1;
+    int year = 1900;
+};
+
+enum class DayKind { PreviousMonth, ThisMonth, NextMonth };
+
+struct DayCell {
+    int day = 0;
+    DayKind kind = DayKind::ThisMonth;
+    bool weekend = false;  // a day of the month on a Sunday or Saturday
+    bool today = false;
+    bool operator==(const DayCell&) const = default;
+};
+
+inline constexpr int kWeekdays = 7;
+inline constexpr int kGridWeeks = 6;
+inline constexpr int kGridCells = kGridWeeks * kWeekdays;
+using MonthGridCells = std::array<DayCell, kGridCells>;
+
+// Where a title is centred: the start-up picture puts 17 - floor(len / 2)
+// blanks before it, the live calendar 17 - len / 2 rounded (halves to even).
+enum class TitleCentring { Picture, Live };
+inline constexpr int kTitleLineWidth = 34;
+
+int MonthLength(int month, int year);
+int WeekdayOfFirst(int month, int year);
+MonthGridCells MonthGrid(int month, int year, const Today& today);
+
+// "MARCH 1991".
+std::string CalendarTitle(int month, int year);
+// The blanks before the title on its 34-column line.
+int TitleIndent(int titleLength, TitleCentring centring);
+// The title with its blanks before and after, 34 characters.
+std::string TitleLine(int month, int year, TitleCentring centring);
+
+// Month from the first two characters, year from the last two (below 1900
+// gets 1900 added): both "03/91" and "03-15-1991" give March 1991.
+CalendarMonth ParseDateString(std::string_view text);
+// Today from the system date text "mm-dd-yyyy".
+Today TodayFromDateText(std::string_view dateText);
+
+struct DateEntry {
+    std::string text;  // "mm/yy"
+    CalendarMonth month;
+};
+// What the user typed at the date prompt, completed from the system date
+// text "mm-dd-yyyy"; no value when the entry is rejected.
+std::optional<DateEntry> NormalizeDateEntry(std::string_view typed, std::string_view dateText);
+
+// One month back or forward, or one year; the year stops at the ends of
+// the 16-bit range (the step is not taken) instead of wrapping round.
+CalendarMonth StepMonth(CalendarMonth shown, int months);
+CalendarMonth StepYear(CalendarMonth shown, int years);
+
+}  // namespace korvel
