@@ -89,11 +89,21 @@ struct FileChannel {
     std::string scratchPath;  // the file being written in mode 'O'
 };
 
+// One directory entry as a DOS search reports it.
+struct DirectoryEntry {
+    std::string name;  // NAME.EXT
+    std::uint8_t attr = 0;
+    std::uint16_t time = 0;
+    std::uint16_t date = 0;
+    std::uint32_t size = 0;
+};
+
 // The DOS disk transfer area of a directory search, in the find-first layout.
 struct SearchRecord {
     std::array<std::uint8_t, 43> bytes{};
-    // What DOS keeps in its reserved bytes: the remaining matches.
-    std::vector<std::pair<std::string, std::uint8_t>> pending;
+    // What DOS keeps in its reserved bytes: the matches still to report.
+    std::vector<DirectoryEntry> pending;
+    std::size_t next = 0;
 };
 
 struct DosState {
@@ -111,6 +121,7 @@ struct ErrorTrap {
     std::function<void()> handler;
     int code = 0;
     int location = 0;
+    std::string fileName;  // the file the failing operation named
 };
 
 struct Pc {

@@ -32,6 +32,9 @@ public:
 
     SimulationHost(std::string driveRoot, LocalTime start);
 
+    // Moves the clock's starting point (before the run).
+    void setStart(LocalTime start) { start_ = start; }
+
     // Script.  Each event happens the given time after the previous one.
     void scheduleKey(KeyPair key, Ms after = Ms(0));
     void scheduleAction(std::function<void(Pc&)> action, Ms after = Ms(0));

@@ -1,6 +1,8 @@
 // The menu shell's key loop and its idle step.
 #pragma once
 
+#include <string>
+
 #include "shell/shell_state.h"
 
 namespace korvel {
@@ -8,5 +10,13 @@ namespace korvel {
 // Runs after every keyboard poll: the blanking check, then, unless the
 // screen is or becomes blanked, the date, clock and lock indicators.
 void IdleStep(Shell& shell);
+
+// The only main loop: polls the keyboard, runs the idle step, wakes the
+// screen from blanking and dispatches every other key.  Never returns; the
+// program ends inside the actions it dispatches to.
+[[noreturn]] void RunKeyLoop(Shell& shell);
+
+// Hands one key (a key string) to its action, as the loop does.
+void DispatchKey(Shell& shell, const std::string& key);
 
 }  // namespace korvel

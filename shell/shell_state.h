@@ -16,6 +16,8 @@ inline constexpr std::array<const char*, 12> kMonthNames = {"JAN", "FEB", "MAR",
                                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 inline constexpr const char* kProgramTitle = "KAV'S MENU PROGRAM";
 inline constexpr int kBlankAfterMinutes = 2;
+// Up to this many selections stand in one column; more make two.
+inline constexpr int kOneColumnLimit = 13;
 
 // Where the selections stand; fixed once the menu screen is drawn.
 struct MenuLayout {

@@ -1,0 +1,74 @@
+#include "platform/simulation_host.h"
+
+#include <chrono>
+
+namespace korvel {
+
+namespace {
+
+constexpr std::chrono::milliseconds kIdlePollWait{20};
+constexpr double kTicksPerSecond = 18.2;
+
+}  // namespace
+
+SimulationHost::SimulationHost(std::string driveRoot, LocalTime start)
+    : driveRoot_(std::move(driveRoot)), start_(start) {}
+
+void SimulationHost::scheduleKey(KeyPair key, Ms after) {
+    scheduleAction([key](Pc& pc) { pc.pushKey(key); }, after);
+}
+
+void SimulationHost::scheduleAction(std::function<void(Pc&)> action, Ms after) {
+    lastDue_ += after;
+    events_.push_back({lastDue_, std::move(action)});
+}
+
+void SimulationHost::pump(Pc& pc, bool mayWait) {
+    auto runDueEvents = [&] {
+        while (next_ < events_.size() && events_[next_].due <= elapsed_) {
+            events_[next_++].action(pc);
+            quietSince_ = elapsed_;
+        }
+    };
+    runDueEvents();
+    if (!pc.keyBuffer.empty() || !mayWait) return;
+    ++idlePolls_;
+    advance(kIdlePollWait);
+    runDueEvents();
+    if (next_ == events_.size() && elapsed_ - quietSince_ > closing_) throw SimulationStopped{};
+}
+
+LocalTime SimulationHost::now() const {
+    using namespace std::chrono;
+    const sys_days startDay = year_month_day{year{start_.year}, month{static_cast<unsigned>(start_.month)},
+                                             day{static_cast<unsigned>(start_.day)}};
+    const auto startTime = startDay + hours{start_.hour} + minutes{start_.minute} + seconds{start_.second} +
+                           milliseconds{start_.millisecond};
+    const auto t = floor<milliseconds>(startTime + elapsed_);
+    const sys_days today = floor<days>(t);
+    const year_month_day date{today};
+    const hh_mm_ss clock{t - today};
+    return {static_cast<int>(date.year()),
+            static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())),
+            static_cast<int>(clock.hours().count()),
+            static_cast<int>(clock.minutes().count()),
+            static_cast<int>(clock.seconds().count()),
+            static_cast<int>(clock.subseconds().count())};
+}
+
+void SimulationHost::tone(int hz, int ticks) {
+    tones_.push_back({hz, ticks});
+    advance(std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6)));
+}
+
+void SimulationHost::delay(std::chrono::microseconds duration) {
+    advance(duration);
+}
+
+int SimulationHost::injectedFault(FileOp op, const std::string& /*hostPath*/) {
+    const auto fault = faults_.find(op);
+    return fault == faults_.end() ? 0 : fault->second;
+}
+
+}  // namespace korvel

@@ -1,0 +1,205 @@
+#include "screen/dos_helpers.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos_path.h"
+#include "platform/host.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kTrue = -1;
+constexpr int kCurrentDirMinimum = 64;
+constexpr int kFoundNameLength = 12;
+constexpr int kPathBufferCharacters = 79;
+
+// Search error codes, as the DOS find services return them.
+constexpr int kErrFileNotFound = 2;
+constexpr int kErrPathNotFound = 3;
+constexpr int kErrNoMoreFiles = 18;
+constexpr int kErrDriveNotReady = 21;
+
+// Offsets into the search record.
+constexpr int kRecordAttr = 21;
+constexpr int kRecordTime = 22;
+constexpr int kRecordDate = 24;
+constexpr int kRecordSize = 26;
+constexpr int kRecordName = 30;
+
+DosLocation Where(const Pc& pc) {
+    return {pc.dos.currentDrive, pc.dos.currentDirectory};
+}
+
+// The text DOS reads: at most 79 characters, up to a zero byte.
+std::string PathBuffer(const std::string& text) {
+    std::string copy = text.substr(0, kPathBufferCharacters);
+    if (const auto zero = copy.find('\0'); zero != std::string::npos) copy.resize(zero);
+    return copy;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::uint8_t AttributesOf(const std::string& name, const struct stat& info, const std::string& hostPath) {
+    std::uint8_t attr = S_ISDIR(info.st_mode) ? dos_attr::kDirectory : dos_attr::kArchive;
+    if (name.front() == '.' && name != "." && name != "..") attr |= dos_attr::kHidden;
+    if (!S_ISDIR(info.st_mode) && access(hostPath.c_str(), W_OK) != 0) attr |= dos_attr::kReadOnly;
+    return attr;
+}
+
+// DOS packs the time as hours:5 minutes:6 seconds/2:5, the date as
+// (year - 1980):7 month:4 day:5.
+void PackTimestamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    const int year = std::clamp(local.tm_year + 1900 - 1980, 0, 127);
+    date = static_cast<std::uint16_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+}
+
+// Normal, read-only and archive entries are always found; hidden, system
+// and directory entries only when the search attribute asks for them.
+bool WantedBySearch(std::uint8_t attr, int searchAttr) {
+    const int special = attr & (dos_attr::kHidden | dos_attr::kSystem | dos_attr::kDirectory);
+    return (special & ~searchAttr) == 0;
+}
+
+std::vector<DirectoryEntry> ListMatches(const std::string& hostDir, const std::string& namePattern, int searchAttr,
+                                    bool isRoot) {
+    std::vector<DirectoryEntry> found;
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return found;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (isRoot && (name == "." || name == "..")) continue;
+        if (!FitsEightThree(name) || !WildcardMatches(namePattern, name)) continue;
+        const std::string hostPath = hostDir + (hostDir.back() == '/' ? "" : "/") + name;
+        struct stat info {};
+        if (stat(hostPath.c_str(), &info) != 0) continue;
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+        const std::uint8_t attr = AttributesOf(name, info, hostPath);
+        if (!WantedBySearch(attr, searchAttr)) continue;
+        DirectoryEntry e{Upper(name), attr, 0, 0, static_cast<std::uint32_t>(info.st_size)};
+        PackTimestamp(info.st_mtime, e.time, e.date);
+        found.push_back(e);
+    }
+    closedir(dir);
+    std::sort(found.begin(), found.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return found;
+}
+
+void StoreInRecord(SearchRecord& record, const DirectoryEntry& entry) {
+    auto& bytes = record.bytes;
+    bytes[kRecordAttr] = entry.attr;
+    bytes[kRecordTime] = entry.time & 0xFF;
+    bytes[kRecordTime + 1] = entry.time >> 8;
+    bytes[kRecordDate] = entry.date & 0xFF;
+    bytes[kRecordDate + 1] = entry.date >> 8;
+    for (int i = 0; i < 4; ++i) bytes[kRecordSize + i] = (entry.size >> (8 * i)) & 0xFF;
+    std::fill(bytes.begin() + kRecordName, bytes.end(), 0);
+    std::memcpy(bytes.data() + kRecordName, entry.name.data(), std::min<std::size_t>(entry.name.size(), 12));
+}
+
+}  // namespace
+
+void GetCurrentDrive(Pc& pc, std::string& d) {
+    if (!d.empty()) d[0] = pc.dos.currentDrive;
+}
+
+void GetCurrentDir(Pc& pc, std::string& path, int& len) {
+    len = 0;
+    if (static_cast<int>(path.size()) < kCurrentDirMinimum) return;
+    const std::string& dir = pc.dos.currentDirectory;
+    if (dir.size() > path.size()) path.resize(dir.size());  // a deep POSIX directory is longer than DOS allows
+    path.replace(0, dir.size(), dir);
+    len = static_cast<int>(dir.size());
+}
+
+void FindFirst(Pc& pc, const std::string& pattern, int attr, int& err) {
+    const std::string text = PathBuffer(pattern);
+    if (text.empty()) {
+        err = kErrPathNotFound;
+        return;
+    }
+    const auto cut = text.find_last_of("\\/:");
+    const std::string dirPart = cut == std::string::npos ? "" : text.substr(0, cut + 1);
+    const std::string namePart = cut == std::string::npos ? text : text.substr(cut + 1);
+    const ResolvedPath dir = ResolveDosPath(pc.host.driveRoot(), Where(pc), dirPart.empty() ? "." : dirPart);
+    SearchRecord& record = pc.dos.search;
+    record.pending.clear();
+    if (dir.error) {
+        err = kErrDriveNotReady;
+        return;
+    }
+    struct stat info {};
+    if (stat(dir.hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        err = kErrPathNotFound;
+        return;
+    }
+    const auto matches = ListMatches(dir.hostPath, namePart.empty() ? "*.*" : namePart, attr, dir.dosPath.empty());
+    if (matches.empty()) {
+        err = kErrFileNotFound;
+        return;
+    }
+    record.pending = matches;
+    record.next = 0;
+    FindNext(pc, err);
+}
+
+void FindNext(Pc& pc, int& err) {
+    SearchRecord& record = pc.dos.search;
+    if (record.next >= record.pending.size()) {
+        err = kErrNoMoreFiles;
+        return;
+    }
+    StoreInRecord(record, record.pending[record.next++]);
+    err = 0;
+}
+
+void FoundName(const Pc& pc, std::string& name, int& len) {
+    if (static_cast<int>(name.size()) < kFoundNameLength) return;
+    const auto& bytes = pc.dos.search.bytes;
+    len = 0;
+    while (len < kFoundNameLength && bytes[kRecordName + len] != 0) {
+        name[len] = static_cast<char>(bytes[kRecordName + len]);
+        ++len;
+    }
+}
+
+void FoundAttr(const Pc& pc, int& attr) {
+    attr = static_cast<std::int8_t>(pc.dos.search.bytes[kRecordAttr]);
+}
+
+void DriveInfo(Pc& pc, const std::string& drive, int& removable, int& remote, int& status) {
+    const int number = drive.empty() ? 0 : (static_cast<unsigned char>(drive[0]) & 31);
+    const char letter = number == 0 ? pc.dos.currentDrive : static_cast<char>('A' + number - 1);
+    const bool exists = ResolveDosPath(pc.host.driveRoot(), Where(pc), std::string{letter, ':'}).error == 0;
+    removable = exists ? 0 : kTrue;  // the removable-medium query fails on a missing drive
+    if (!exists) {
+        status = kTrue;
+        return;
+    }
+    remote = 0;
+    status = 0;
+}
+
+void DirExists(Pc& pc, const std::string& path, int& result) {
+    result = 0;
+    const std::string text = PathBuffer(path);
+    if (text.empty()) return;
+    const ResolvedPath resolved = ResolveDosPath(pc.host.driveRoot(), Where(pc), text);
+    struct stat info {};
+    if (resolved.error == 0 && stat(resolved.hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) result = kTrue;
+}
+
+}  // namespace korvel

@@ -1,0 +1,256 @@
+#include "screen/system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "platform/dos_path.h"
+#include "platform/host.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kBadFileMode = 54;
+constexpr int kEndOfTextMark = 0x1A;  // Ctrl+Z ends a DOS text file
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+// Runs one attempt of an operation until it succeeds; each failure enters
+// the error handler, whose return asks for the attempt to be made again.
+template <class Attempt>
+void Trapped(Pc& pc, Here here, std::string fileName, Attempt attempt) {
+    for (;;) {
+        const int code = attempt();
+        if (code == 0) return;
+        pc.trap.fileName = fileName;
+        RaiseError(pc, code, here);
+    }
+}
+
+bool ParentExists(const std::string& hostPath) {
+    const auto slash = hostPath.find_last_of('/');
+    const std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
+    struct stat info {};
+    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The error number a failed system call stands for.
+int DosErrorOf(int error, const std::string& hostPath) {
+    switch (error) {
+        case ENOENT: return ParentExists(hostPath) ? dos_error::kFileNotFound : dos_error::kPathNotFound;
+        case ENOTDIR: return dos_error::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS: return dos_error::kPermissionDenied;
+        case ENOSPC:
+        case EDQUOT: return dos_error::kDiskFull;
+        case EIO: return dos_error::kDeviceIo;
+        case ENXIO:
+        case ENODEV: return dos_error::kDiskNotReady;
+        case EEXIST:
+        case EISDIR: return dos_error::kPathFileAccess;
+        default: return error;
+    }
+}
+
+ResolvedPath Resolve(const Pc& pc, std::string_view dosPath) {
+    return ResolveDosPath(pc.host.driveRoot(), DosLocation{pc.dos.currentDrive, pc.dos.currentDirectory}, dosPath);
+}
+
+FileOp OpenOperation(char mode) {
+    return mode == 'I' ? FileOp::OpenRead : mode == 'O' ? FileOp::OpenWrite : FileOp::OpenAppend;
+}
+
+bool IsDirectory(const std::string& hostPath) {
+    struct stat info {};
+    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// An output file is made beside its target under a scratch name.
+int CreateScratch(FileChannel& channel) {
+    std::string scratch = channel.hostPath + ".XXXXXX";
+    const int fd = mkstemp(scratch.data());
+    if (fd < 0) return DosErrorOf(errno, channel.hostPath);
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, kNewFileMode & ~mask);
+    channel.stream = fdopen(fd, "wb");
+    channel.scratchPath = scratch;
+    return 0;
+}
+
+int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) {
+    if (channel.stream || !channel.scratchPath.empty()) return kFileAlreadyOpen;
+    if (mode != 'I' && mode != 'O' && mode != 'A') return kBadFileMode;
+    const ResolvedPath path = Resolve(pc, name);
+    if (path.error) return path.error;
+    if (const int fault = pc.host.injectedFault(OpenOperation(mode), path.hostPath)) return fault;
+    if (IsDirectory(path.hostPath)) return dos_error::kPathFileAccess;
+    channel.dosName = std::string(name);
+    channel.hostPath = path.hostPath;
+    channel.mode = mode;
+    if (mode == 'O') return CreateScratch(channel);
+    channel.stream = std::fopen(path.hostPath.c_str(), mode == 'I' ? "rb" : "ab");
+    return channel.stream ? 0 : DosErrorOf(errno, path.hostPath);
+}
+
+bool AtTextEnd(std::FILE* stream) {
+    const int c = std::getc(stream);
+    if (c == EOF || c == kEndOfTextMark) {
+        if (c != EOF) std::ungetc(c, stream);
+        return true;
+    }
+    std::ungetc(c, stream);
+    return false;
+}
+
+// Reads up to CR LF, a lone CR or a lone LF.
+std::string ReadOneLine(std::FILE* stream) {
+    std::string line;
+    for (int c = std::getc(stream); c != EOF; c = std::getc(stream)) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            const int next = std::getc(stream);
+            if (next != '\n' && next != EOF) std::ungetc(next, stream);
+            break;
+        }
+        if (c == kEndOfTextMark) {
+            std::ungetc(c, stream);
+            break;
+        }
+        line += static_cast<char>(c);
+    }
+    return line;
+}
+
+// Writes one line; a failed write is undone so that a retry writes it once.
+int WriteOneLine(Pc& pc, FileChannel& channel, std::string_view text) {
+    if (!channel.stream || channel.mode == 'I') return kBadFileMode;
+    if (const int fault = pc.host.injectedFault(FileOp::Write, channel.hostPath)) return fault;
+    const long start = std::ftell(channel.stream);
+    std::fwrite(text.data(), 1, text.size(), channel.stream);
+    std::fwrite("\r\n", 1, 2, channel.stream);
+    if (std::fflush(channel.stream) == 0) return 0;
+    const int error = errno;
+    std::clearerr(channel.stream);
+    if (start >= 0 && ftruncate(fileno(channel.stream), start) == 0) std::fseek(channel.stream, start, SEEK_SET);
+    return DosErrorOf(error, channel.hostPath);
+}
+
+// Drops an unfinished output file without touching its target.
+void AbandonChannel(FileChannel& channel) {
+    if (channel.stream) std::fclose(channel.stream);
+    if (!channel.scratchPath.empty()) unlink(channel.scratchPath.c_str());
+    channel = FileChannel{};
+}
+
+// Closes the channel; an output file then replaces its target in one step,
+// so a link planted at the target is replaced, never followed.
+int CloseChannel(Pc& pc, FileChannel& channel) {
+    if (!channel.stream && channel.scratchPath.empty()) return 0;
+    if (const int fault = pc.host.injectedFault(FileOp::Close, channel.hostPath)) return fault;
+    if (channel.stream) {
+        const bool flushed = std::fflush(channel.stream) == 0 && (channel.mode == 'I' || fsync(fileno(channel.stream)) == 0);
+        const int error = errno;
+        std::fclose(channel.stream);
+        channel.stream = nullptr;
+        if (!flushed) {
+            const int code = DosErrorOf(error, channel.hostPath);
+            AbandonChannel(channel);
+            return code;
+        }
+    }
+    if (!channel.scratchPath.empty() && std::rename(channel.scratchPath.c_str(), channel.hostPath.c_str()) != 0) {
+        return DosErrorOf(errno, channel.hostPath);
+    }
+    channel = FileChannel{};
+    return 0;
+}
+
+}  // namespace
+
+void RaiseError(Pc& pc, int code, Here here) {
+    pc.trap.code = code;
+    pc.trap.location = static_cast<int>(here.line());
+    if (!pc.trap.handler) throw ProgramEnd{1};
+    pc.trap.handler();
+}
+
+void OpenFile(Pc& pc, std::string_view name, char mode, Here here) {
+    Trapped(pc, here, std::string(name), [&] { return OpenChannel(pc, pc.dos.channel, name, mode); });
+}
+
+std::string ReadLine(Pc& pc, Here here) {
+    std::string line;
+    Trapped(pc, here, pc.dos.channel.dosName, [&] {
+        FileChannel& channel = pc.dos.channel;
+        if (!channel.stream || channel.mode != 'I') return kBadFileMode;
+        if (const int fault = pc.host.injectedFault(FileOp::Read, channel.hostPath)) return fault;
+        if (AtTextEnd(channel.stream)) return dos_error::kInputPastEnd;
+        line = ReadOneLine(channel.stream);
+        return std::ferror(channel.stream) ? dos_error::kDeviceIo : 0;
+    });
+    return line;
+}
+
+bool AtEndOfFile(Pc& pc) {
+    const FileChannel& channel = pc.dos.channel;
+    return !channel.stream || channel.mode != 'I' || AtTextEnd(channel.stream);
+}
+
+void WriteLine(Pc& pc, std::string_view text, Here here) {
+    Trapped(pc, here, pc.dos.channel.dosName, [&] { return WriteOneLine(pc, pc.dos.channel, text); });
+}
+
+void CloseFiles(Pc& pc, Here here) {
+    Trapped(pc, here, pc.dos.channel.dosName, [&] { return CloseChannel(pc, pc.dos.channel); });
+}
+
+void MakeDirectory(Pc& pc, std::string_view path, Here here) {
+    Trapped(pc, here, std::string(path), [&] {
+        const ResolvedPath resolved = Resolve(pc, path);
+        if (resolved.error) return resolved.error;
+        if (const int fault = pc.host.injectedFault(FileOp::MakeDirectory, resolved.hostPath)) return fault;
+        return mkdir(resolved.hostPath.c_str(), 0777) == 0 ? 0 : DosErrorOf(errno, resolved.hostPath);
+    });
+}
+
+void RunCommand(Pc& pc, std::string_view text, Here /*here*/) {
+    // A drive change to a drive that exists; the interpreter answers
+    // anything else with a message of its own and changes nothing.
+    if (text.size() == 2 && text[1] == ':') {
+        const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        if (Resolve(pc, std::string{drive, ':'}).error == 0) pc.dos.currentDrive = drive;
+    }
+}
+
+std::string CommandTail(const Pc& pc) {
+    std::string tail = pc.dos.commandTail;
+    tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size() : tail.find_first_not_of(' '));
+    for (char& c : tail)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return tail;
+}
+
+void EndProgram(Pc& pc, int status) {
+    AbandonChannel(pc.dos.channel);
+    throw ProgramEnd{status};
+}
+
+void SetErrorHandler(Pc& pc, std::function<void()> handler) {
+    pc.trap.handler = std::move(handler);
+}
+
+int ErrorCode(const Pc& pc) {
+    return pc.trap.code;
+}
+
+int ErrorLocation(const Pc& pc) {
+    return pc.trap.location;
+}
+
+}  // namespace korvel

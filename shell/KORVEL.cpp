@@ -1,0 +1,83 @@
+#include "shell/KORVEL.h"
+
+#include <optional>
+
+#include "screen/console.h"
+#include "screen/conversions.h"
+#include "screen/dos_helpers.h"
+#include "screen/system.h"
+#include "shell/error_handler.h"
+#include "shell/key_loop.h"
+#include "shell/master_lock.h"
+#include "shell/menu_file.h"
+#include "shell/menu_screen.h"
+#include "shell/shell_state.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kExitStatusFailure = 1;
+constexpr int kLoadingRow = 10;
+constexpr int kLoadingColumn = 36;
+constexpr int kLoadingColour = 23;  // blinking white
+constexpr int kDirectoryBuffer = 64;
+
+void RecordStartDirectory(Shell& shell) {
+    Pc& pc = shell.pc;
+    std::string drive = " ";
+    GetCurrentDrive(pc, drive);
+    shell.startDrive = drive + ":";
+    std::string directory(kDirectoryBuffer, ' ');
+    int len = 0;
+    GetCurrentDir(pc, directory, len);
+    shell.startDirectory = directory.substr(0, static_cast<std::size_t>(len));
+}
+
+void ShowLoadingScreen(Shell& shell) {
+    Pc& pc = shell.pc;
+    SetColor(pc, kLoadingColour, 0, 0);
+    ClearScreen(pc);
+    Locate(pc, kLoadingRow, kLoadingColumn);
+    PrintText(pc, "LOADING");
+    SetColor(pc, 7, 0, 0);
+    Locate(pc, kLoadingRow + 1, CentredColumn(static_cast<int>(shell.menuFileName.size())));
+    PrintText(pc, shell.menuFileName);
+}
+
+void SetHighlightAttributes(Shell& shell) {
+    const LoadedMenu& menu = shell.menu;
+    MakeAttr(menu.S(7), menu.S(1), shell.highlight.normalAttr);
+    MakeAttr(menu.S(6), menu.S(5), shell.highlight.highlightAttr);
+}
+
+[[noreturn]] void StartUp(Shell& shell) {
+    Pc& pc = shell.pc;
+    SetErrorHandler(pc, [&shell] { HandleError(shell); });
+    RecordStartDirectory(shell);
+    const std::optional<std::string> name = ResolveMenuFileName(CommandTail(pc));
+    if (!name) EndProgram(pc, kExitStatusFailure);
+    shell.menuFileName = *name;
+    ShowLoadingScreen(shell);
+    Locate(pc, std::nullopt, std::nullopt, false);
+    LoadMenuFile(shell);
+    ApplyMasterLock(shell);
+    DrawMenuScreen(shell);
+    SetColor(pc, std::nullopt, shell.menu.S(1));
+    IdleStep(shell);
+    SetHighlightAttributes(shell);
+    RunKeyLoop(shell);
+}
+
+}  // namespace
+
+int RunKorvel(Pc& pc) {
+    Shell shell(pc);
+    try {
+        StartUp(shell);
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+}
+
+}  // namespace korvel

@@ -1,0 +1,25 @@
+#include "shell/blanking.h"
+
+#include "screen/console.h"
+#include "screen/direct_video.h"
+
+namespace korvel {
+
+void ResetBlankTimer(Shell& shell) {
+    shell.blankTimerStart = MinuteOfDay(shell.pc);
+}
+
+bool BlankTimeReached(const Shell& shell) {
+    return MinuteOfDay(shell.pc) - shell.blankTimerStart > kBlankAfterMinutes;
+}
+
+void BlankScreen(Shell& shell) {
+    Pc& pc = shell.pc;
+    SaveScreen(pc, shell.menuImage, 0, 0);
+    SetColor(pc, 0, 0, 0);
+    ClearScreen(pc);
+    shell.screenBlanked = true;
+    Locate(pc, std::nullopt, std::nullopt, false);
+}
+
+}  // namespace korvel

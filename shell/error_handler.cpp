@@ -1,0 +1,127 @@
+#include "shell/error_handler.h"
+
+#include <array>
+#include <string>
+
+#include "screen/console.h"
+#include "screen/conversions.h"
+#include "screen/system.h"
+#include "shell/missing_menu.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kMessageRow = 22;
+constexpr int kPromptColumn = 26;
+constexpr int kMessageColour = 7;
+constexpr int kClearWidth = 79;
+constexpr int kExitTitleRow = 10;
+constexpr int kExitStatusFailure = 1;
+constexpr char kQuote = '"';
+
+enum class AfterMessage { RetryOrStop, End };
+
+struct ErrorMessage {
+    int code;
+    const char* text;
+    AfterMessage then;
+};
+
+// Messages of the errors the handler tells apart; 53 names its file and
+// other numbers are reported by number.
+constexpr std::array<ErrorMessage, 6> kErrorMessages = {{
+    {24, "Problem with printer.  Please check and retry...", AfterMessage::RetryOrStop},
+    {25, "Problem with printer.  Please check and retry...", AfterMessage::RetryOrStop},
+    {62, "Problem with printer.  Please check and retry...", AfterMessage::RetryOrStop},
+    {27, "Printer is out of paper.  Please load paper and retry.....", AfterMessage::RetryOrStop},
+    {70, "Please uncover write protect on disk and retry.......", AfterMessage::RetryOrStop},
+    {71, "Please close the cover on the drive door and retry........", AfterMessage::RetryOrStop},
+}};
+
+// Below the thank-you line: what the program is and where it comes from.
+constexpr std::array<const char*, 2> kExitNotice = {
+    "KORVEL: a full-screen menu shell for text terminals.",
+    "Made by the KORVEL developers; its manual is the README that comes with it.",
+};
+
+void StartMessage(Pc& pc) {
+    Locate(pc, kMessageRow, std::nullopt, false);
+    PrintText(pc, "** ERROR ** ");
+    SetColor(pc, kMessageColour);
+}
+
+// Waits for R or S; returns when R was typed, ends the program on S.
+void RetryOrStop(Shell& shell) {
+    Pc& pc = shell.pc;
+    Locate(pc, CursorRow(pc), kPromptColumn);
+    PrintText(pc, "PRESS:  R = Retry / S = Stop");
+    for (;;) {
+        const std::string key = ReadKey(pc);
+        if (key == "R" || key == "r") break;
+        if (key == "S" || key == "s") ShowExitScreen(shell, kExitStatusFailure);
+    }
+    const int column = CursorColumn(pc);
+    Locate(pc, kMessageRow, column);
+    PrintText(pc, std::string(kClearWidth, ' '));
+    Locate(pc, kMessageRow + 1, column);
+    PrintText(pc, std::string(kClearWidth, ' '));
+}
+
+const ErrorMessage* FindMessage(int code) {
+    for (const ErrorMessage& message : kErrorMessages)
+        if (message.code == code) return &message;
+    return nullptr;
+}
+
+}  // namespace
+
+void HandleError(Shell& shell) {
+    Pc& pc = shell.pc;
+    if (shell.errorContext == ErrorContext::OpeningMenuFile) {
+        shell.errorContext = ErrorContext::None;
+        ShowMissingMenuFile(shell);
+    }
+    if (shell.errorContext == ErrorContext::MalformedMenuLine) ReportMalformedMenuFile(shell);
+    StartMessage(pc);
+    const int code = ErrorCode(pc);
+    if (const ErrorMessage* message = FindMessage(code)) {
+        PrintText(pc, message->text, true);
+        RetryOrStop(shell);
+        return;
+    }
+    if (code == dos_error::kFileNotFound) {
+        PrintText(pc, std::string("File ") + kQuote + pc.trap.fileName + kQuote +
+                          " doesn't exist.  Please check and retry.....", true);
+    } else {
+        PrintText(pc, "number");
+        PrintNumber(pc, code);
+        PrintText(pc, "in line number");
+        PrintNumber(pc, ErrorLocation(pc));
+        PrintText(pc, "!!!!!!", true);
+    }
+    EndProgram(pc, kExitStatusFailure);
+}
+
+void ReportMalformedMenuFile(Shell& shell) {
+    StartMessage(shell.pc);
+    PrintText(shell.pc, "Problem reading " + shell.menuFileName + " file!");
+    EndProgram(shell.pc, kExitStatusFailure);
+}
+
+void ShowExitScreen(Shell& shell, int status) {
+    Pc& pc = shell.pc;
+    ClearScreen(pc);
+    const std::string title(kProgramTitle);
+    Locate(pc, kExitTitleRow, CentredColumn(static_cast<int>(title.size()) + 21));
+    PrintText(pc, std::string("Thank you for using ") + kQuote + title + kQuote + ".", true);
+    PrintText(pc, "", true);
+    for (const char* line : kExitNotice) {
+        const std::string text(line);
+        Locate(pc, CursorRow(pc), CentredColumn(static_cast<int>(text.size())));
+        PrintText(pc, text, true);
+    }
+    EndProgram(pc, status);
+}
+
+}  // namespace korvel

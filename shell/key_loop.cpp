@@ -1,0 +1,138 @@
+#include "shell/key_loop.h"
+
+#include <array>
+#include <cctype>
+
+#include "platform/bios_keys.h"
+#include "popup/help_screen.h"
+#include "screen/console.h"
+#include "screen/direct_video.h"
+#include "shell/blanking.h"
+#include "shell/launch.h"
+#include "shell/master_lock.h"
+#include "shell/menu_screen.h"
+#include "shell/navigation.h"
+
+namespace korvel {
+
+namespace {
+
+// A row matches on the code of the key's last character (the character of
+// an ordinary key, the scan code of an extended one), or on the scan code
+// of an extended key only.
+enum class KeyMatch { LastCode, ExtendedScan };
+
+struct DispatchRow {
+    KeyMatch match;
+    std::uint8_t code;
+    void (*action)(Shell&);
+};
+
+void Ignore(Shell&) {}
+
+void ShowHelp(Shell& shell) {
+    SaveScreen(shell.pc, shell.menuImage, 0, 0);
+    ShowExplanation(shell, 0);
+}
+
+void ExplainHighlighted(Shell& shell) {
+    const int selection = SelectionAtHighlight(shell);
+    SaveScreen(shell.pc, shell.menuImage, 0, 0);
+    ShowExplanation(shell, selection);
+}
+
+// A launch from Enter leaves the loop in the blanked state when it returns,
+// so the next key only restores the screen.
+void LaunchHighlighted(Shell& shell) {
+    const int selection = SelectionAtHighlight(shell);
+    shell.screenBlanked = true;
+    if (IsShownSelection(shell, selection))
+        Launch(shell, selection);
+    else
+        Beep(shell.pc);
+}
+
+constexpr std::array<DispatchRow, 9> kDispatchTable = {{
+    {KeyMatch::LastCode, ascii::kEsc, Ignore},
+    {KeyMatch::ExtendedScan, scan::kF1, ShowHelp},
+    {KeyMatch::ExtendedScan, scan::kF2, ExplainHighlighted},
+    {KeyMatch::LastCode, ascii::kEnter, LaunchHighlighted},
+    {KeyMatch::ExtendedScan, scan::kLeft, MoveLeft},
+    {KeyMatch::ExtendedScan, scan::kRight, MoveRight},
+    {KeyMatch::ExtendedScan, scan::kDown, MoveDown},
+    {KeyMatch::LastCode, ascii::kSpace, MoveDown},
+    {KeyMatch::ExtendedScan, scan::kUp, MoveUp},
+}};
+
+bool Matches(const DispatchRow& row, const std::string& key) {
+    const auto last = static_cast<std::uint8_t>(key.back());
+    if (row.match == KeyMatch::ExtendedScan) return key.size() == 2 && last == row.code;
+    return last == row.code;
+}
+
+// Any other key names a selection by its letter, or beeps.
+void SelectionKey(Shell& shell, const std::string& key) {
+    const int letter = std::toupper(static_cast<unsigned char>(key[0])) - 64;
+    if (letter < 1 || letter > shell.menu.selectionCount) {
+        Beep(shell.pc);
+        return;
+    }
+    SelectByLetter(shell, letter);
+    if (IsShownSelection(shell, letter))
+        Launch(shell, letter);
+    else
+        Beep(shell.pc);
+}
+
+void WakeUp(Shell& shell) {
+    Pc& pc = shell.pc;
+    ApplyMasterLock(shell);
+    RestoreScreen(pc, shell.menuImage, 0, 0);
+    SetColor(pc, std::nullopt, shell.menu.S(1));
+    shell.screenBlanked = false;
+    ResetBlankTimer(shell);
+}
+
+std::string NextKey(Shell& shell) {
+    for (;;) {
+        const std::string key = ReadKey(shell.pc);
+        IdleStep(shell);
+        if (!key.empty()) return key;
+    }
+}
+
+}  // namespace
+
+void IdleStep(Shell& shell) {
+    if (shell.screenBlanked) return;
+    if (BlankTimeReached(shell)) {
+        BlankScreen(shell);
+        return;
+    }
+    DrawIdleInfo(shell);
+}
+
+void DispatchKey(Shell& shell, const std::string& key) {
+    for (const DispatchRow& row : kDispatchTable) {
+        if (Matches(row, key)) {
+            row.action(shell);
+            return;
+        }
+    }
+    SelectionKey(shell, key);
+}
+
+void RunKeyLoop(Shell& shell) {
+    for (;;) {
+        Locate(shell.pc, std::nullopt, std::nullopt, false);
+        const std::string key = NextKey(shell);
+        if (shell.screenBlanked) {
+            WakeUp(shell);
+            continue;
+        }
+        Locate(shell.pc, std::nullopt, std::nullopt, false);
+        DispatchKey(shell, key);
+    }
+}
+
+}  // namespace korvel

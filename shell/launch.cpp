@@ -1,0 +1,95 @@
+#include "shell/launch.h"
+
+#include "platform/bios_keys.h"
+#include "screen/console.h"
+#include "screen/system.h"
+#include "shell/menu_file.h"
+#include "shell/refusal_tone.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kPromptRow = 20;
+constexpr int kPromptColumn = 28;
+constexpr int kDotsColumn = 44;
+constexpr int kPromptWidth = 24;
+constexpr int kEscClearWidth = 25;
+constexpr int kLongestTypedPassword = 8;
+constexpr int kExitStatusLaunched = 0;
+
+struct PromptColours {
+    int fg;
+    int bg;
+};
+
+PromptColours PromptColoursOf(const LoadedMenu& menu) {
+    if (menu.S(1) == menu.S(2)) return {0, 7};
+    return {menu.S(1), menu.S(2)};
+}
+
+void Blanks(Pc& pc, int width, int fg, int bg) {
+    Locate(pc, kPromptRow, kPromptColumn);
+    SetColor(pc, fg, bg);
+    PrintText(pc, std::string(width, ' '));
+}
+
+// Asks for the selection's password on row 20; true when it was typed right.
+bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
+    Pc& pc = shell.pc;
+    const PromptColours colours = PromptColoursOf(shell.menu);
+    Blanks(pc, kPromptWidth, colours.fg, colours.bg);
+    Locate(pc, kPromptRow, kPromptColumn, false);
+    PrintText(pc, "Enter Password:");
+    std::string typed;
+    int dots = 0;
+    while (static_cast<int>(typed.size()) < kLongestTypedPassword) {
+        const std::string key = ReadKey(pc);
+        if (key.empty()) continue;
+        if (key.size() == 1 && key[0] == static_cast<char>(ascii::kEsc)) {
+            Blanks(pc, kEscClearWidth, 7, 1);
+            return false;
+        }
+        if (key.size() == 1 && key[0] == static_cast<char>(ascii::kEnter)) break;
+        typed += key;
+        Locate(pc, kPromptRow, kDotsColumn + dots++);
+        PrintText(pc, ".");
+    }
+    const bool right = typed == DecodePassword(entry.passwordField);
+    typed.assign(typed.size(), '\0');  // nothing typed stays in memory
+    Blanks(pc, kPromptWidth, colours.bg, colours.fg);
+    if (!right)
+        SoundRefusal(pc);
+    return right;
+}
+
+}  // namespace
+
+void Launch(Shell& shell, int s) {
+    Pc& pc = shell.pc;
+    const MenuEntry& entry = shell.menu.entries[s];
+    if (!entry.passwordField.empty()) {
+        Beep(pc);
+        if (!PasswordAccepted(shell, entry)) return;
+    }
+    WriteBatchFile(shell, SelectionCommands(entry));
+    SetColor(pc, 7, 0, 0);
+    ClearScreen(pc);
+    EndProgram(pc, kExitStatusLaunched);
+}
+
+void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
+    Pc& pc = shell.pc;
+    OpenFile(pc, kBatchFileName, 'O');
+    for (const std::string& line : lines) WriteLine(pc, line);
+    CloseFiles(pc);
+}
+
+std::vector<std::string> SelectionCommands(const MenuEntry& entry) {
+    std::vector<std::string> lines;
+    for (int field = kFirstCommandField; field <= kLastCommandField; ++field)
+        if (!entry.displayFields[field].empty()) lines.push_back(entry.displayFields[field]);
+    return lines;
+}
+
+}  // namespace korvel

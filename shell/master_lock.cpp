@@ -1,0 +1,113 @@
+#include "shell/master_lock.h"
+
+#include <array>
+#include <string>
+
+#include "platform/bios_keys.h"
+#include "platform/host.h"
+#include "screen/console.h"
+#include "shell/blanking.h"
+#include "shell/menu_file.h"
+#include "shell/refusal_tone.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kPromptRow = 10;
+constexpr int kPromptColumn = 24;
+constexpr int kDotsColumn = 40;
+constexpr int kTries = 4;
+constexpr int kHighestTypable = 195;
+constexpr int kLockoutColumn = 37;
+constexpr int kLockoutColour = 20;  // blinking red
+
+void ShowPrompt(Pc& pc) {
+    Locate(pc, kPromptRow, kPromptColumn);
+    PrintText(pc, "Enter password: ");
+}
+
+// Overwrites and empties what was typed, so no password stays in memory.
+void Forget(std::string& typed) {
+    typed.assign(typed.size(), '\0');
+    typed.clear();
+}
+
+// One prompt: returns the text typed up to Enter.  Blanks the screen after
+// the blanking time without a typed character; the key that wakes it up
+// brings back an empty prompt.
+std::string ReadMasterPassword(Shell& shell) {
+    Pc& pc = shell.pc;
+    std::string typed;
+    bool blanked = false;
+    for (;;) {
+        const std::string key = ReadKey(pc);
+        if (BlankTimeReached(shell)) {
+            ClearScreen(pc);
+            blanked = true;
+            ResetBlankTimer(shell);
+            continue;
+        }
+        if (key.empty()) continue;
+        if (blanked) {
+            blanked = false;
+            Beep(pc);
+            ShowPrompt(pc);
+            Forget(typed);
+            ResetBlankTimer(shell);
+            continue;
+        }
+        if (key.size() == 1 && key[0] == static_cast<char>(ascii::kEnter)) return typed;
+        const int code = static_cast<unsigned char>(key[0]);
+        if (code < 1 || code > kHighestTypable) continue;
+        typed += key;
+        Locate(pc, kPromptRow, kDotsColumn + static_cast<int>(typed.size()) - 1);
+        PrintText(pc, ".");
+        ResetBlankTimer(shell);
+    }
+}
+
+// GOTCHA, and nothing more: the keyboard is not read again.  The host is
+// still served, so that a signal from outside can end the program.
+[[noreturn]] void LockOut(Pc& pc) {
+    ClearScreen(pc);
+    SetColor(pc, kLockoutColour, 0, 0);
+    Locate(pc, kPromptRow, kLockoutColumn);
+    PrintText(pc, "GOTCHA");
+    for (;;) {
+        pc.keyBuffer.clear();
+        pc.host.pump(pc, true);
+    }
+}
+
+}  // namespace
+
+void ApplyMasterLock(Shell& shell) {
+    Pc& pc = shell.pc;
+    ClearScreen(pc);
+    const std::string& field = shell.menu.entries[0].passwordField;
+    if (field.empty()) return;
+    ResetBlankTimer(shell);
+    Beep(pc);
+    std::string password = DecodePassword(field);
+    for (int tries = 1;; ++tries) {
+        SetColor(pc, 7, 0, 0);
+        ShowPrompt(pc);
+        std::string typed = ReadMasterPassword(shell);
+        const bool right = typed == password;
+        Forget(typed);
+        if (right) {
+            Forget(password);
+            return;
+        }
+        Locate(pc, kPromptRow, 1);
+        PrintText(pc, std::string(80, ' '));
+        SoundRefusal(pc);
+        if (tries >= kTries) {
+            Forget(password);
+            LockOut(pc);
+        }
+    }
+}
+
+}  // namespace korvel

@@ -1,0 +1,52 @@
+// The menu screen: the frame in one of twelve styles, the title, the
+// selections in one or two columns, the notice line and the function-key
+// bar, composed in menuImage and shown in one copy; and the idle drawing of
+// the date, the clock and the CAPS and NUM indicators.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "shell/shell_state.h"
+
+namespace korvel {
+
+inline constexpr const char* kNoticeLine = "KORVEL 1.0  -  menu shell for text terminals";
+
+// The eleven characters of a frame: corners top-left, top-right,
+// bottom-left, bottom-right; top edge, divider line, bottom edge; left and
+// right edges; left and right ends of the divider.
+using FrameStyle = std::array<std::uint8_t, 11>;
+inline constexpr std::array<FrameStyle, 12> kFrameStyles = {{
+    {218, 191, 192, 217, 196, 196, 196, 179, 179, 195, 180},
+    {201, 187, 200, 188, 205, 205, 205, 186, 186, 204, 185},
+    {218, 191, 192, 217, 196, 205, 196, 179, 179, 198, 181},
+    {201, 187, 200, 188, 205, 196, 205, 186, 186, 199, 182},
+    {42, 42, 42, 42, 42, 42, 42, 42, 42, 42, 42},
+    {213, 184, 212, 190, 205, 205, 205, 179, 179, 198, 181},
+    {214, 183, 211, 189, 196, 196, 196, 186, 186, 199, 182},
+    {219, 219, 219, 219, 223, 220, 220, 219, 219, 219, 219},
+    {219, 219, 219, 219, 223, 177, 220, 219, 219, 219, 219},
+    {219, 219, 219, 219, 223, 178, 220, 219, 219, 219, 219},
+    {177, 177, 177, 177, 223, 220, 220, 177, 177, 177, 177},
+    {178, 178, 178, 178, 223, 220, 220, 178, 178, 178, 178},
+}};
+inline constexpr int kLastFrameStyle = 11;
+inline constexpr int kFallbackFrameStyle = 1;
+
+// The layout values of n selections (-1 to 26).
+MenuLayout ComputeLayout(int selectionCount);
+
+// Draws the menu into menuImage, highlights selection 1 and shows it.
+void DrawMenuScreen(Shell& shell);
+
+// The date, the clock and the lock indicators, straight onto the screen.
+void DrawIdleInfo(Shell& shell);
+
+// "hh:mm:ss" (24-hour) as the 12-hour clock text of 11 characters.
+std::string ClockText(const std::string& timeText);
+// "mm-dd-yyyy" as "dd MON yyyy".
+std::string MenuDateText(const std::string& dateText);
+
+}  // namespace korvel

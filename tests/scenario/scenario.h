@@ -1,0 +1,46 @@
+// The whole program on the simulation host, told as the user's story:
+// start with these files at this date and time, press these keys with these
+// waits between, then read the screen, the tones, TEMP.BAT, the files and
+// the exit status.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/KORVEL.h"
+#include "simulated_pc.h"
+
+namespace korvel::testing {
+
+struct Scenario : SimulatedPc {
+    void At(int year, int month, int day, int hour, int minute, int second) {
+        host.setStart(LocalTime{year, month, day, hour, minute, second, 0});
+    }
+    void Wait(Ms duration) { host.scheduleAction([](Pc&) {}, duration); }
+    // Where korvel starts: a folder below the drive root ("" for the root).
+    void StartIn(const std::string& dosDirectory) { pc.dos.currentDirectory = dosDirectory; }
+
+    // Runs korvel with this command tail.  The exit status, or nothing when
+    // the program was still running once the script had run out.
+    std::optional<int> Run(const std::string& commandTail = "") {
+        pc.dos.commandTail = commandTail.empty() ? "" : " " + commandTail;
+        try {
+            return RunKorvel(pc);
+        } catch (const SimulationStopped&) {
+            return std::nullopt;
+        }
+    }
+
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(std::filesystem::path(root) / relative); }
+    // The whole row as text.
+    std::string Row(int row) const { return Text(row, 1, kScreenColumns); }
+};
+
+// A menu file's text from lines, each ended with CR LF.
+inline std::string MenuText(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+}  // namespace korvel::testing
