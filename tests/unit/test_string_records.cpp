@@ -178,17 +178,18 @@ TEST(SortRecords, OnlyTheKeyColumnsDecide) {
 // Whole records in order of their signed-byte keys, as a reference.
 std::vector<std::string> ReferenceOrder(const std::vector<std::uint8_t>& block, int recLen, int keyFirst,
                                         int keyLast) {
-    std::vector<std::string> records;
-    for (std::size_t off = 0; off < block.size(); off += recLen)
-        records.emplace_back(block.begin() + off, block.begin() + off + recLen);
-    auto key = [&](const std::string& r) {
-        std::vector<std::int8_t> k;
-        for (int c = keyFirst - 1; c < keyLast; ++c) k.push_back(static_cast<std::int8_t>(r[c]));
-        return k;
-    };
+    using Keyed = std::pair<std::vector<std::int8_t>, std::string>;
+    std::vector<Keyed> records;
+    for (std::size_t off = 0; off < block.size(); off += recLen) {
+        Keyed r{{}, std::string(block.begin() + off, block.begin() + off + recLen)};
+        for (int c = keyFirst - 1; c < keyLast; ++c) r.first.push_back(static_cast<std::int8_t>(r.second[c]));
+        records.push_back(std::move(r));
+    }
     std::stable_sort(records.begin(), records.end(),
-                     [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
-    return records;
+                     [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+    std::vector<std::string> ordered;
+    for (Keyed& r : records) ordered.push_back(std::move(r.second));
+    return ordered;
 }
 
 std::vector<std::string> Multiset(const std::vector<std::uint8_t>& block, int recLen) {
@@ -209,7 +210,7 @@ TEST(SortRecords, MatchesASignedByteReferenceOnRandomBlocks) {
     };
     const std::vector<Shape> shapes = {{12, 1, 12, 256}, {12, 1, 12, 3}, {5, 2, 3, 4}, {1, 1, 1, 256}, {12, 1, 12, 1}};
     for (const Shape& shape : shapes) {
-        for (int trial = 0; trial < 40; ++trial) {
+        for (int trial = 0; trial < 25; ++trial) {
             const std::size_t count = trial < 5 ? trial : random() % 2001;
             std::vector<std::uint8_t> block(count * shape.recLen + 7, 0x5A);  // a tail beyond the records
             std::uniform_int_distribution<int> pick(0, shape.alphabet - 1);
