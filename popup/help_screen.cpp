@@ -7,6 +7,7 @@
 #include "popup/PB_1.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
+#include "shell/blanking.h"
 #include "shell/key_loop.h"
 
 namespace korvel {
@@ -109,10 +110,6 @@ void DrawScreen(Shell& shell, int selection) {
     PrintText(pc, kPressAnyKey);
 }
 
-bool BlankingTimeOver(const Shell& shell) {
-    return MinuteOfDay(shell.pc) - shell.blankTimerStart > kBlankAfterMinutes;
-}
-
 // Polls until a key comes or the blanking time is over, keeping the
 // clock and indicators below the window running.
 void WaitForKeyOrBlanking(Shell& shell) {
@@ -122,7 +119,7 @@ void WaitForKeyOrBlanking(Shell& shell) {
     const ScreenImage menuUnderneath = shell.menuImage;
     for (;;) {
         if (!ReadKey(shell.pc).empty()) return;
-        if (BlankingTimeOver(shell) && !shell.screenBlanked) return;
+        if (BlankTimeReached(shell) && !shell.screenBlanked) return;
         const bool wasBlanked = shell.screenBlanked;
         IdleStep(shell);
         if (!wasBlanked && shell.screenBlanked) {
@@ -133,7 +130,7 @@ void WaitForKeyOrBlanking(Shell& shell) {
 }
 
 void Close(Shell& shell) {
-    shell.blankTimerStart = MinuteOfDay(shell.pc);
+    ResetBlankTimer(shell);
     shell.screenBlanked = false;
     RestoreScreen(shell.pc, shell.menuImage, 0, 0);
 }
@@ -143,7 +140,7 @@ void Close(Shell& shell) {
 void ShowExplanation(Shell& shell, int selection) {
     if (selection < kHelpEntry || selection > kMaxSelections) return;
     StoreHelpText(shell.menu);
-    shell.blankTimerStart = MinuteOfDay(shell.pc);
+    ResetBlankTimer(shell);
     DrawScreen(shell, selection);
     WaitForKeyOrBlanking(shell);
     Close(shell);
