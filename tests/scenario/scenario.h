@@ -16,6 +16,8 @@ struct Scenario : SimulatedPc {
     void At(int year, int month, int day, int hour, int minute, int second) {
         host.setStart(LocalTime{year, month, day, hour, minute, second, 0});
     }
+    // How long the program is left alone after the last key.
+    void setClosing(Ms closing) { host.setClosingTime(closing); }
     void Wait(Ms duration) { host.scheduleAction([](Pc&) {}, duration); }
     // Where korvel starts: a folder below the drive root ("" for the root).
     void StartIn(const std::string& dosDirectory) { pc.dos.currentDirectory = dosDirectory; }

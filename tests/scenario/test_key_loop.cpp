@@ -1,0 +1,88 @@
+// The key loop: blanking, waking, and the keys that do nothing but beep.
+#include <gtest/gtest.h>
+
+#include "menu_fixtures.h"
+
+namespace korvel::testing {
+namespace {
+
+using Ms = SimulatedPc::Ms;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+bool ScreenIsBlack(const Scenario& s) {
+    for (int row = 1; row <= kScreenRows; ++row)
+        for (int column = 1; column <= kScreenColumns; ++column)
+            if (s.Char(row, column) != ' ' || s.Attr(row, column) != 0) return false;
+    return true;
+}
+
+TEST(KeyLoop, BlanksAfterThreeMinutesEvenWithKeysPressed) {
+    Scenario s;
+    s.At(1991, 3, 7, 10, 0, 30);
+    s.File("MAIN.KAV", MenuOf(3));
+    for (int i = 0; i < 5; ++i) {
+        s.Wait(seconds(25));
+        s.Extended(scan::kDown);
+    }
+    s.Wait(seconds(40));  // blanked at 10:03:00, when the minute of the day is 3 past the start
+    s.setClosing(Ms(0));
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_TRUE(ScreenIsBlack(s));
+}
+
+TEST(KeyLoop, NotBlankedTwoMinutesAfterTheStart) {
+    Scenario s;
+    s.At(1991, 3, 7, 10, 0, 0);
+    s.File("MAIN.KAV", MenuOf(3));
+    s.Wait(seconds(175));  // 10:02:55
+    s.setClosing(Ms(0));
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_EQ(s.Text(2, 68, 11), "10:02:55 AM");
+}
+
+TEST(KeyLoop, WakeUpKeyOnlyRestoresTheScreen) {
+    Scenario s;
+    s.At(1991, 3, 7, 10, 0, 0);
+    s.File("MAIN.KAV", MenuOf(3));
+    s.Extended(scan::kDown);  // the highlight on B when the screen blanks
+    s.Wait(minutes(4));
+    s.Type("C");  // would launch C; as a wake-up it is consumed
+    s.Wait(Ms(100));
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_FALSE(s.Exists("TEMP.BAT"));
+    EXPECT_EQ(s.Text(12, 22, 10), "(B) Item B");
+    EXPECT_EQ(s.Attr(12, 22), 0x70);
+    EXPECT_EQ(s.Attr(11, 22), 0x1F);
+    EXPECT_EQ(s.Text(2, 68, 7), "10:04:0");  // the clock runs again
+}
+
+TEST(KeyLoop, TimerResetJustBeforeMidnightWaitsADay) {
+    Scenario s;
+    s.At(1991, 3, 7, 23, 59, 0);
+    s.File("MAIN.KAV", MenuOf(2));
+    s.Wait(minutes(5));  // 00:04: the minute of the day fell back to 4
+    s.setClosing(Ms(0));
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_EQ(s.Text(2, 68, 11), "00:04:00 AM");
+    EXPECT_EQ(s.Text(2, 3, 11), "08 MAR 1991");
+}
+
+TEST(KeyLoop, EscAndUnknownLettersChangeNothing) {
+    struct KeyCase {
+        std::uint8_t ascii;
+        int bells;
+    };
+    for (const KeyCase c : {KeyCase{27, 0}, KeyCase{'D', 1}, KeyCase{'z', 1}, KeyCase{';', 1}, KeyCase{'<', 1}}) {
+        Scenario s;
+        s.File("MAIN.KAV", MenuOf(3));
+        s.Key(c.ascii);
+        EXPECT_EQ(s.Run(), std::nullopt) << c.ascii;
+        EXPECT_EQ(s.host.bells(), c.bells) << c.ascii;
+        EXPECT_FALSE(s.Exists("TEMP.BAT"));
+        EXPECT_EQ(s.Attr(11, 22), 0x70);
+    }
+}
+
+}  // namespace
+}  // namespace korvel::testing
