@@ -13,6 +13,7 @@
 #include "shell/menu_file.h"
 #include "shell/menu_screen.h"
 #include "shell/navigation.h"
+#include "scenario.h"
 #include "simulated_pc.h"
 
 namespace korvel {
@@ -30,6 +31,12 @@ std::vector<std::string> Menu(int s1, int s2, std::vector<std::string> lines) {
     lines.insert(lines.begin(), "^TEST MENU^" + std::to_string(s1) + "^" + std::to_string(s2) +
                                     "^1^14^4^15^14^11^15^1^");
     return lines;
+}
+
+std::string ImageText(const ScreenImage& s, int row, int col, int length) {
+    std::string text;
+    for (int c = col; c < col + length; ++c) text += static_cast<char>(s[SimulatedPc::Offset(row, c)]);
+    return text;
 }
 
 class HelpScreenTest : public ::testing::Test {
@@ -55,9 +62,7 @@ protected:
         return shown;
     }
     static std::string Text(const ScreenImage& s, int row, int col, int length) {
-        std::string text;
-        for (int c = col; c < col + length; ++c) text += static_cast<char>(s[SimulatedPc::Offset(row, c)]);
-        return text;
+        return ImageText(s, row, col, length);
     }
     static int Attr(const ScreenImage& s, int row, int col) { return s[SimulatedPc::Offset(row, col) + 1]; }
     static std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -262,6 +267,81 @@ TEST_F(HelpScreenTest, NumberThatIsNoSelectionShowsNothing) {
     ShowExplanation(shell, 27);
     EXPECT_TRUE(ScreenIsMenuImage());
     EXPECT_EQ(sim.host.idlePolls(), polls);
+}
+
+// The same screen reached through the program's own keys.
+const std::string kTwoSelections = testing::MenuText({"^Main Menu^1^14^1^15^7^1^14^11^15^1^",
+                                                      "^Word processor^ECHO WP^", "~Starts the word processor.~",
+                                                      "^Spreadsheet^ECHO SS^", "~Sums and tables.~"});
+
+// Every cell but the clock's, which moves on between two looks.
+std::string WithoutClock(const ScreenImage& s) {
+    std::string cells(reinterpret_cast<const char*>(s.data()), s.size());
+    const int clock = SimulatedPc::Offset(2, 68);
+    return cells.replace(static_cast<std::size_t>(clock), 22, 22, '\0');
+}
+
+TEST(HelpScreenProgram, F1ShowsHelpAndAKeyBringsTheMenuBackUnchanged) {
+    testing::Scenario s;
+    s.File("MAIN.KAV", kTwoSelections);
+    ScreenImage before{}, during{}, after{};
+    const auto look = [](ScreenImage& into) {
+        return [&into](Pc& pc) { std::memcpy(into.data(), pc.shownPage(), kPageBytes); };
+    };
+    s.Then(look(before));
+    s.Extended(scan::kF1);
+    s.Then(look(during));
+    s.Key('q');  // a letter closes the screen and is not taken as a selection
+    s.Then(look(after));
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_EQ(ImageText(during, 3, 1, 17), "\xC9[ HELP SCREEN ]\xCD");
+    EXPECT_EQ(ImageText(during, 4, 2, 23), "Make your selection by:");
+    EXPECT_EQ(WithoutClock(after), WithoutClock(before));
+    EXPECT_FALSE(s.Exists("TEMP.BAT"));
+    EXPECT_EQ(s.host.bells(), 0);
+}
+
+TEST(HelpScreenProgram, F2ExplainsTheHighlightedSelectionAndEnterThenLaunchesIt) {
+    testing::Scenario s;
+    s.File("MAIN.KAV", kTwoSelections);
+    ScreenImage during{};
+    s.Extended(scan::kDown);
+    s.Extended(scan::kF2);
+    s.Then([&](Pc& pc) { std::memcpy(during.data(), pc.shownPage(), kPageBytes); });
+    s.Esc();
+    s.Enter();
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(ImageText(during, 3, 2, 35), "[ Explanation for (B) Spreadsheet ]");
+    EXPECT_EQ(ImageText(during, 4, 2, 17), "Sums and tables. ");
+    // The highlight was still on B after the screen closed.
+    EXPECT_NE(s.Read("TEMP.BAT").find("ECHO SS"), std::string::npos);
+    EXPECT_EQ(s.Read("TEMP.BAT").find("ECHO WP"), std::string::npos);
+}
+
+TEST(HelpScreenProgram, ThreeIdleMinutesCloseTheScreenAndTheMenuBlanksThreeMinutesLater) {
+    testing::Scenario s;
+    s.At(1991, 3, 7, 10, 0, 0);
+    s.File("MAIN.KAV", kTwoSelections);
+    std::vector<std::string> firstRows;  // rows 3 and 24 at each look
+    const auto look = [&](Pc& pc) {
+        std::string rows;
+        for (int row : {3, 24})
+            for (int col = 1; col <= kScreenColumns; ++col) rows += static_cast<char>(pc.shownPage()[SimulatedPc::Offset(row, col)]);
+        firstRows.push_back(rows);
+    };
+    s.Extended(scan::kF1);                                 // 10:00:00.06
+    s.host.scheduleAction(look, Ms(178'940));              // 10:02:59
+    s.host.scheduleAction(look, Ms(31'000));               // 10:03:30
+    s.host.scheduleAction(look, Ms(120'000));              // 10:05:30
+    s.host.scheduleAction(look, Ms(60'000));               // 10:06:30
+    EXPECT_EQ(s.Run(), std::nullopt);
+    ASSERT_EQ(firstRows.size(), 4u);
+    EXPECT_EQ(firstRows[0].substr(0, 17), "\xC9[ HELP SCREEN ]\xCD");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(firstRows[i].substr(0, 2), "\xCC\xCD") << "look " << i;  // the menu's divider
+        EXPECT_EQ(firstRows[i].substr(80 + 14, 7), "F1=HELP") << "look " << i;
+    }
+    EXPECT_EQ(firstRows[3], std::string(160, ' '));
 }
 
 }  // namespace
