@@ -8,6 +8,7 @@
 
 #include "platform/pc.h"
 #include "screen/direct_video.h"
+#include "screen/line_editor.h"
 #include "shell/menu_model.h"
 
 namespace korvel {
@@ -52,6 +53,7 @@ struct Shell {
     std::string startDirectory;
     ScreenImage menuImage{};
     ScreenImage calendarImage{};
+    EditorOptions editorOptions;  // the line editor's, kept for the whole run
     bool screenBlanked = false;
     int blankTimerStart = 0;  // minute of the day
     MenuLayout layout;
