@@ -1,0 +1,50 @@
+// How an attribute byte of the text page is shown on the terminal.
+//
+// Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
+// DOS numbers its colours blue 1, green 2, cyan 3, red 4, magenta 5,
+// brown 6, light grey 7, and 8-15 the bright forms; the terminal's (ANSI)
+// order is red 1, green 2, yellow 3, blue 4, magenta 5, cyan 6, white 7.
+// A terminal with 16 colours shows a bright foreground as the bright
+// colour; one with 8 shows it bold.  On a monochrome display an attribute
+// is only normal, bright (foreground bit 3), underlined (foreground 1),
+// reverse (70h) or hidden (00h), and may blink.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace korvel {
+
+enum class TerminalPalette { Colours16, Colours8, Monochrome };
+
+struct CellStyle {
+    int foreground = 7;  // ANSI colour 0-15; 0-7 with the 8-colour palette
+    int background = 0;  // ANSI colour 0-7
+    bool bold = false;
+    bool blink = false;
+    bool underline = false;
+    bool reverse = false;
+    bool hidden = false;  // the character is not shown
+    bool operator==(const CellStyle&) const = default;
+};
+
+// DOS colour 0-15 to the terminal's colour 0-15.
+extern const std::array<std::uint8_t, 16> kDosToAnsiColour;
+
+CellStyle StyleOfAttribute(std::uint8_t attribute, TerminalPalette palette);
+
+// Colour pairs: pair 0 is black on black, the others foreground over
+// background, so every style of a palette has one (0 for monochrome).
+int ColourPairCount(TerminalPalette palette);
+int ColourPairOf(const CellStyle& style, TerminalPalette palette);
+int PairForeground(int pair, TerminalPalette palette);
+int PairBackground(int pair, TerminalPalette palette);
+
+// Writes the ANSI select-graphic-rendition sequence of style into out
+// (at least kSgrMaxLength bytes) and returns its length.  Used on the way
+// out, also from a signal handler: it neither allocates nor locks.
+inline constexpr std::size_t kSgrMaxLength = 32;
+std::size_t FormatSgr(const CellStyle& style, TerminalPalette palette, char* out);
+
+}  // namespace korvel

@@ -1,0 +1,91 @@
+// The key decoder of the terminal host: what the terminal sends for a key
+// (a character, a curses key code, or an escape sequence that the terminal
+// description does not know) becomes the BIOS pair of character code and
+// scan code that the PC's keyboard would have put into its buffer.
+//
+// The curses library decodes the sequences named in the terminal
+// description first.  What it does not know reaches the decoder as single
+// characters: ESC and what follows.  The decoder collects them and parses
+// the common forms itself: xterm's CSI and SS3 keys with modifiers
+// (ESC [ 1 ; 5 D is Ctrl+Left), the VT220 ESC [ n ~ keys, the Linux
+// console's ESC [ [ A to E for F1 to F5 and rxvt's variants.  A sequence
+// that has not ended yet waits for the rest; when the Esc delay runs out
+// (SettleKeys) what waits is taken as typed: Esc, then the characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace korvel {
+
+// The keys that BIOS reports as extended keys (character code 0), in the
+// order of the scan code table.
+enum class ExtendedKey : std::uint8_t {
+    Home, Up, PgUp, Left, Begin, Right, End, Down, PgDn, Ins, Del,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+inline constexpr std::size_t kExtendedKeyCount = 23;
+
+// The shift key held with an extended key; the BIOS gives each a scan code.
+enum class KeyModifier : std::uint8_t { None, Shift, Ctrl, Alt };
+
+// xterm's modifier parameter (1 none, 2 Shift, 3 Alt, 5 Ctrl, ... as
+// 1 + a bit set of Shift 1, Alt 2, Ctrl 4) as the one modifier the BIOS
+// tells apart: Ctrl before Alt before Shift.
+KeyModifier ModifierOfParameter(int parameter);
+
+// The BIOS pair of an extended key with a modifier, or nothing when the
+// BIOS has no code for that combination.
+std::optional<KeyPair> ExtendedKeyPair(ExtendedKey key, KeyModifier modifier);
+
+// The BIOS pair of a character from the terminal: control codes as
+// Ctrl+letter (Enter, Tab, Backspace and Esc with their own scan codes,
+// DEL as Backspace), printable ASCII with the scan code of its key on a US
+// keyboard, and any other character as its code page 437 code with scan
+// code 0, or nothing when the code page has no such character.
+std::optional<KeyPair> CharacterKeyPair(char32_t c);
+
+// The BIOS pair of a curses key code (KEY_UP, KEY_F(1), ...), or nothing.
+std::optional<KeyPair> CursesKeyPair(int code);
+// The BIOS pair of a key that curses names by its extended terminfo
+// capability, such as "kLFT5" (Ctrl+Left), or nothing.
+std::optional<KeyPair> TerminfoNameKeyPair(std::string_view name);
+
+// How a parse of the characters waiting after an ESC turned out.
+enum class SequenceStatus {
+    Complete,  // the first `length` characters are one sequence: `key`, or
+               // nothing when it is a sequence that no key sends
+    Partial,   // they could be the start of a sequence: wait for more
+    NotMine,   // the ESC does not start a sequence: it is the Esc key
+};
+
+struct SequenceParse {
+    SequenceStatus status = SequenceStatus::NotMine;
+    std::size_t length = 0;
+    std::optional<KeyPair> key;
+};
+
+// Parses input, which starts with ESC.
+SequenceParse ParseKeySequence(std::u32string_view input);
+
+// Characters of an escape sequence still waiting for their end.
+struct KeyDecoder {
+    std::u32string pending;
+};
+
+// Decodes one character read from the terminal; decoded keys are appended.
+void DecodeCharacter(KeyDecoder& decoder, char32_t c, std::vector<KeyPair>& keys);
+// Decodes a curses key code; name is curses' name of the key (keyname).
+void DecodeCursesKey(KeyDecoder& decoder, int code, std::string_view name, std::vector<KeyPair>& keys);
+// The Esc delay has run out: what waits is taken as typed.
+void SettleKeys(KeyDecoder& decoder, std::vector<KeyPair>& keys);
+// True while an escape sequence waits for more characters.
+bool AwaitsMore(const KeyDecoder& decoder);
+
+}  // namespace korvel

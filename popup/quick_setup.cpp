@@ -1,0 +1,313 @@
+#include "popup/quick_setup.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/bios_keys.h"
+#include "popup/DIRWMENU.h"
+#include "popup/PARSDLIM.h"
+#include "popup/PB_1.h"
+#include "screen/console.h"
+#include "screen/direct_video.h"
+#include "screen/dos_helpers.h"
+#include "screen/line_editor.h"
+#include "screen/string_records.h"
+#include "screen/system.h"
+#include "shell/menu_file.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kPage = 0;
+constexpr int kFast = 0;
+constexpr int kSingleLine = 1;
+constexpr int kDoubleLine = 2;
+constexpr int kNoTitleColour = 0;
+
+// The main window and the texts around the fields.
+constexpr int kMainTop = 5, kMainLeft = 2, kMainBottom = 21, kMainRight = 79;
+constexpr const char* kMainTitle = " Quick Setup Screen - press Esc to Quit ";
+constexpr int kPresentRow = 6, kPresentColumn = 7;
+constexpr const char* kPresentLabel = "Present drive\\path is   ";
+// The present-directory window's interior ends at most here, inside the
+// main window's border.
+constexpr int kLastPresentColumn = 79;
+constexpr int kInstructionRow = 18, kInstructionColumn = 3;
+constexpr std::array<const char*, 2> kInstructions = {
+    "Select the `menu file', to which the above information",
+    "is to be added to, from the list displayed to the right-->",
+};
+constexpr int kInstructionBlanks = 70;
+constexpr int kChosenLabelRow = 16, kChosenColumn = 7;
+constexpr const char* kChosenLabel = "Menu to add to:";
+constexpr int kChosenRow = 18;
+constexpr int kConfirmRow = 21, kConfirmColumn = 28;
+constexpr const char* kConfirmQuestion = "Is this correct  [ Y/N ]";
+
+// The file-list window of the menu files.
+constexpr const char* kMenuFilePattern = "*.KAV";
+constexpr int kListTop = 5, kListLeft = 64, kListBottom = 20;
+constexpr const char* kListTitle = "MENU FILES";
+constexpr int kListHighlightAttr = 15;  // bright white on black
+constexpr int kListShadow = -2;         // lower left, dark grey
+constexpr int kOrdinaryFiles = 0;
+
+// Accepted characters of the three fields.
+constexpr int kPathMask = edit_class::kLetters | edit_class::kDigits | edit_class::kOtherPrintable;
+constexpr int kDescriptionMask = kPathMask | edit_class::kSpace;
+constexpr int kProgramMask = kDescriptionMask | edit_class::kHighCodes;
+static_assert(kPathMask == 7 && kDescriptionMask == 39 && kProgramMask == 55);
+
+// One input field: its prompt, its box and what it starts with.
+struct SetupField {
+    const char* prompt;
+    int promptRow, promptColumn;
+    int row, column, width;
+    const char* defaultText;
+    int allowed;
+};
+
+constexpr std::array<SetupField, 3> kSetupFields = {{
+    {"Enter drive\\path program will be run on:  ", 8, 7, 10, 7, 68, "C:\\lotus", kPathMask},
+    {"Enter program description:", 12, 7, 14, 7, 30, "Description", kDescriptionMask},
+    {"Enter run program:", 12, 45, 14, 45, 30, "LOTUS", kProgramMask},
+}};
+static_assert(kSetupFields.size() == 3);
+
+// The selection line's fixed parts.
+constexpr const char* kEchoOff = "ECHO OFF";
+constexpr const char* kChangeDirectory = "CD\\";
+constexpr const char* kStartMenu = "MENU ";
+
+struct SetupColours {
+    int foreground;
+    int background;
+    int text;  // the attribute of every text and field
+};
+
+// Black on grey, or grey on black when the menu itself is grey on black.
+SetupColours ColoursFor(const LoadedMenu& menu) {
+    SetupColours colours{0, 7, 0};
+    if (menu.S(1) == 7 || menu.S(2) == 0) colours = {7, 0, 0};
+    MakeAttr(colours.foreground, colours.background, colours.text);
+    return colours;
+}
+
+void OpenBox(Pc& pc, int top, int left, int bottom, int right, int style, const SetupColours& colours,
+             int titleColour, std::string title) {
+    int foreground = colours.foreground;
+    int background = colours.background;
+    int explode = 0;
+    int shadow = 0;
+    int page = kPage;
+    int fast = kFast;
+    PopupWindow(pc, top, left, bottom, right, style, foreground, background, explode, shadow, titleColour, title,
+                page, fast);
+}
+
+void Print(Pc& pc, const std::string& text, int row, int column, const SetupColours& colours) {
+    PrintAt(pc, text, row, column, colours.text, kPage, kFast);
+}
+
+// The present drive and directory in a box of its own; a directory too
+// long for the screen is cut at the right.
+void ShowPresentDirectory(const Shell& shell, const SetupColours& colours) {
+    std::string text = kPresentLabel + shell.startDrive + "\\" + shell.startDirectory;
+    text.resize(std::min<std::size_t>(text.size(), kLastPresentColumn - kPresentColumn));
+    const int last = kPresentColumn + static_cast<int>(text.size());
+    OpenBox(shell.pc, kPresentRow, kPresentColumn, kPresentRow, last, kSingleLine, colours, kNoTitleColour, "");
+    Print(shell.pc, text, kPresentRow, kPresentColumn, colours);
+}
+
+// Shows the field's prompt and box and edits its default.  The value typed,
+// carets and tildes replaced, or nothing after Esc.
+std::optional<std::string> EditSetupField(Pc& pc, EditorOptions& options, const SetupField& field,
+                                          const SetupColours& colours) {
+    Print(pc, field.prompt, field.promptRow, field.promptColumn, colours);
+    std::string text(static_cast<std::size_t>(field.width), ' ');
+    const std::string defaultText = field.defaultText;
+    text.replace(0, defaultText.size(), defaultText);
+    int len = static_cast<int>(defaultText.size());
+    OpenBox(pc, field.row, field.column, field.row, field.column + field.width, kSingleLine, colours,
+            kNoTitleColour, "");
+    Locate(pc, field.row, field.column);
+    int exitCode = 0;
+    EditField(pc, options, text, len, field.allowed, 0, colours.text, exitCode);
+    SanitiseField(text);
+    if (exitCode == edit_exit::kEsc) return std::nullopt;
+    return text.substr(0, static_cast<std::size_t>(len));
+}
+
+// The menu file picked from the list of *.KAV files, or the empty text.
+// The list and its shadow vanish again afterwards.
+std::string ChooseMenuFile(Shell& shell, const SetupColours& colours) {
+    Pc& pc = shell.pc;
+    ScreenImage setupImage{};
+    SaveScreen(pc, setupImage, kPage, kFast);
+    std::string pattern = kMenuFilePattern;
+    int searchAttr = kOrdinaryFiles;
+    int top = kListTop, left = kListLeft, bottom = kListBottom, style = kSingleLine;
+    int windowAttr = 0;
+    MakeAttr(shell.menu.S(8), shell.menu.S(1), windowAttr);
+    int entryAttr = 0;
+    MakeAttr(colours.background, colours.foreground, entryAttr);
+    int highlightAttr = kListHighlightAttr;
+    int titleColour = colours.background;
+    std::string title = kListTitle;
+    int explode = 0, shadow = kListShadow, page = kPage, fast = kFast;
+    FileListMenu(pc, pattern, searchAttr, top, left, bottom, style, windowAttr, entryAttr, highlightAttr,
+                 titleColour, title, explode, shadow, page, fast);
+    RestoreScreen(pc, setupImage, kPage, kFast);
+    return pattern;
+}
+
+void ShowChosenFile(Pc& pc, const std::string& name, const SetupColours& colours) {
+    const std::string blanks(kInstructionBlanks, ' ');
+    for (int k = 0; k < static_cast<int>(kInstructions.size()); ++k)
+        Print(pc, blanks, kInstructionRow + k, kInstructionColumn, colours);
+    Print(pc, kChosenLabel, kChosenLabelRow, kChosenColumn, colours);
+    OpenBox(pc, kChosenRow, kChosenColumn, kChosenRow, kChosenColumn + static_cast<int>(name.size()), kSingleLine,
+            colours, kNoTitleColour, "");
+    Print(pc, name, kChosenRow, kChosenColumn, colours);
+}
+
+// The screen with its three fields and the menu file list, up to the
+// confirmation question.  Nothing when the user leaves on the way.
+std::optional<SetupAnswers> AskAnswers(Shell& shell) {
+    Pc& pc = shell.pc;
+    const SetupColours colours = ColoursFor(shell.menu);
+    OpenBox(pc, kMainTop, kMainLeft, kMainBottom, kMainRight, kDoubleLine, colours, colours.foreground, kMainTitle);
+    ShowPresentDirectory(shell, colours);
+
+    EditorOptions options;
+    EditOptions(options, " ", 0, -1, -1, 0);
+    std::array<std::string, kSetupFields.size()> values;
+    for (std::size_t k = 0; k < kSetupFields.size(); ++k) {
+        std::optional<std::string> value = EditSetupField(pc, options, kSetupFields[k], colours);
+        if (!value) return std::nullopt;
+        values[k] = *value;
+    }
+    for (int k = 0; k < static_cast<int>(kInstructions.size()); ++k)
+        Print(pc, kInstructions[k], kInstructionRow + k, kInstructionColumn, colours);
+
+    const std::string menuFile = ChooseMenuFile(shell, colours);
+    if (menuFile.empty()) return std::nullopt;
+    ShowChosenFile(pc, menuFile, colours);
+    Print(pc, kConfirmQuestion, kConfirmRow, kConfirmColumn, colours);
+    return SetupAnswers{values[0], values[1], values[2], menuFile};
+}
+
+enum class Confirmation { Yes, Again, Leave };
+
+// Y, N (either case) or Esc; every other key is ignored without a sound.
+Confirmation AwaitConfirmation(Pc& pc) {
+    for (;;) {
+        const std::string key = ReadKey(pc);
+        if (key.size() != 1) continue;
+        switch (key[0]) {
+            case 'Y':
+            case 'y':
+                return Confirmation::Yes;
+            case 'N':
+            case 'n':
+                return Confirmation::Again;
+            case ascii::kEsc:
+                return Confirmation::Leave;
+            default:
+                break;
+        }
+    }
+}
+
+// Makes every missing level of the path, outermost first, on the path's
+// drive, which is current meanwhile.  A path of three characters or fewer,
+// or on a drive that does not exist, makes nothing.
+void MakeTargetDirectories(Shell& shell, const std::string& path) {
+    Pc& pc = shell.pc;
+    const std::string drive = path.substr(0, 2);
+    int removable = 0;
+    int remote = 0;
+    int status = -1;
+    DriveInfo(pc, drive, removable, remote, status);
+    if (path.size() < 4 || status != 0) return;
+
+    RunCommand(pc, drive);
+    std::vector<std::string> levels;
+    int count = 0;
+    ParseDelimited(path, "\\", levels, count, trim_mode::kBoth);
+    std::string full = levels[1];
+    std::string relative;
+    for (int i = 2; i <= count; ++i) {
+        full += "\\" + levels[static_cast<std::size_t>(i)];
+        relative += "\\" + levels[static_cast<std::size_t>(i)];
+        int exists = 0;
+        DirExists(pc, full, exists);
+        if (!exists) MakeDirectory(pc, relative);
+    }
+    RunCommand(pc, shell.startDrive);
+}
+
+// Failures go to the error handler, which retries the failing step.
+void AppendLine(Pc& pc, const std::string& menuFile, const std::string& line) {
+    OpenFile(pc, menuFile, 'A');
+    WriteLine(pc, line);
+    CloseFiles(pc);
+}
+
+}  // namespace
+
+std::string NormaliseTargetPath(const std::string& path) {
+    std::string normalised = path + "   ";
+    normalised[1] = ':';
+    normalised[2] = '\\';
+    int len = 0;
+    TrimInPlace(normalised, trim_mode::kTrailing, len);
+    normalised.resize(static_cast<std::size_t>(len));
+    return normalised;
+}
+
+std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
+                          const std::string& startDirectory) {
+    const std::string target = answers.targetPath + " ";
+    const std::array<std::string, 8> fields = {
+        answers.description,
+        kEchoOff,
+        target.substr(0, 2),
+        kChangeDirectory + target.substr(std::min<std::size_t>(3, target.size())),
+        answers.program,
+        startDrive,
+        kChangeDirectory + startDirectory,
+        kStartMenu + answers.menuFile,
+    };
+    std::string line(1, kCaret);
+    for (const std::string& field : fields) line += field + kCaret;
+    return line;
+}
+
+void QuickSetup(Shell& shell) {
+    Pc& pc = shell.pc;
+    // The cursor of the menu, put back on leaving even after a restart.
+    const int row = CursorRow(pc);
+    const int column = CursorColumn(pc);
+    for (;;) {
+        std::optional<SetupAnswers> answers = AskAnswers(shell);
+        if (!answers) break;
+        const Confirmation confirmation = AwaitConfirmation(pc);
+        if (confirmation == Confirmation::Again) {
+            RestoreScreen(pc, shell.menuImage, kPage, kFast);
+            continue;
+        }
+        if (confirmation == Confirmation::Yes) {
+            answers->targetPath = NormaliseTargetPath(answers->targetPath);
+            MakeTargetDirectories(shell, answers->targetPath);
+            AppendLine(pc, answers->menuFile, SelectionLine(*answers, shell.startDrive, shell.startDirectory));
+        }
+        break;
+    }
+    RestoreScreen(pc, shell.menuImage, kPage, kFast);
+    Locate(pc, row, column, false);
+}
+
+}  // namespace korvel

@@ -1,0 +1,40 @@
+// Quick Setup (F4 in the menu): asks for a program's drive and directory,
+// a description and the command that starts it, lets the user pick a menu
+// file of the current directory, makes the program's directory if it is
+// missing and appends one selection line to the menu file.  The menu in
+// memory is not reloaded; the new selection shows the next time the menu
+// file is loaded.
+#pragma once
+
+#include <string>
+
+#include "shell/shell_state.h"
+
+namespace korvel {
+
+// Runs Quick Setup over the menu screen.  The caller saves the screen into
+// shell.menuImage first; Quick Setup always ends by putting that image back
+// on the screen and the cursor, hidden, where it was.
+void QuickSetup(Shell& shell);
+
+// The target path made into drive, colon, backslash and directory: ":"
+// put in its second and "\" in its third character, trailing blanks
+// removed.  "C:\LOTUS" stays, "C" becomes "C:\", "D-GAMES" becomes "D:\AMES".
+std::string NormaliseTargetPath(const std::string& path);
+
+// What the user gave: the normalised target path, the description, the
+// run program (all three sanitised) and the menu file chosen.
+struct SetupAnswers {
+    std::string targetPath;
+    std::string description;
+    std::string program;
+    std::string menuFile;
+};
+
+// The selection line appended to the menu file (without its line end): it
+// changes to the program's drive and directory, runs the program, changes
+// back to the start drive and directory and starts the menu again.
+std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
+                          const std::string& startDirectory);
+
+}  // namespace korvel
