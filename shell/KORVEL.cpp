@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "calendar/VCAL.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/dos_helpers.h"
@@ -65,6 +66,7 @@ void SetHighlightAttributes(Shell& shell) {
     DrawMenuScreen(shell);
     SetColor(pc, std::nullopt, shell.menu.S(1));
     IdleStep(shell);
+    VCAL(shell);
     SetHighlightAttributes(shell);
     RunKeyLoop(shell);
 }

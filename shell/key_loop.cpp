@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "platform/bios_keys.h"
+#include "calendar/VCALENDR.h"
 #include "popup/help_screen.h"
+#include "popup/quick_setup.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "shell/blanking.h"
@@ -41,6 +43,20 @@ void ExplainHighlighted(Shell& shell) {
     ShowExplanation(shell, selection);
 }
 
+// The calendar opens over the picture drawn at start-up; the menu as it was
+// comes back when it closes.
+void ShowCalendar(Shell& shell) {
+    SaveScreen(shell.pc, shell.menuImage, 0, 0);
+    RestoreScreen(shell.pc, shell.calendarImage, 0, 0);
+    VCALENDR(shell, DateText(shell.pc));
+    RestoreScreen(shell.pc, shell.menuImage, 0, 0);
+}
+
+void RunQuickSetup(Shell& shell) {
+    SaveScreen(shell.pc, shell.menuImage, 0, 0);
+    QuickSetup(shell);
+}
+
 // A launch from Enter leaves the loop in the blanked state when it returns,
 // so the next key only restores the screen.
 void LaunchHighlighted(Shell& shell) {
@@ -52,10 +68,12 @@ void LaunchHighlighted(Shell& shell) {
         Beep(shell.pc);
 }
 
-constexpr std::array<DispatchRow, 9> kDispatchTable = {{
+constexpr std::array<DispatchRow, 11> kDispatchTable = {{
     {KeyMatch::LastCode, ascii::kEsc, Ignore},
     {KeyMatch::ExtendedScan, scan::kF1, ShowHelp},
     {KeyMatch::ExtendedScan, scan::kF2, ExplainHighlighted},
+    {KeyMatch::ExtendedScan, scan::kF3, ShowCalendar},
+    {KeyMatch::ExtendedScan, scan::kF4, RunQuickSetup},
     {KeyMatch::LastCode, ascii::kEnter, LaunchHighlighted},
     {KeyMatch::ExtendedScan, scan::kLeft, MoveLeft},
     {KeyMatch::ExtendedScan, scan::kRight, MoveRight},
