@@ -1,0 +1,38 @@
+# Shared by demo.sh and test.sh: makes sure the tools and libraries the
+# build needs are present, then configures and builds into build/.
+# Sourced, not run; expects REPO to be set.
+
+# Each check: a command or file that shows the package is there, and the
+# Debian package that provides it.
+korvel_missing_packages() {
+    missing=""
+    command -v g++ >/dev/null 2>&1 || missing="$missing g++"
+    command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
+    command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
+    [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || missing="$missing libncurses-dev"
+    [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+    echo "$missing"
+}
+
+korvel_install_missing() {
+    missing=$(korvel_missing_packages)
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+        echo "Installing:$missing"
+        DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing || return 1
+    else
+        echo "Missing:$missing" >&2
+        echo "Install them with:  sudo apt-get install$missing" >&2
+        return 1
+    fi
+}
+
+korvel_build() {
+    build="$REPO/build"
+    if [ ! -e "$build/CMakeCache.txt" ]; then
+        if command -v ninja >/dev/null 2>&1; then generator="Ninja"; else generator="Unix Makefiles"; fi
+        cmake -S "$REPO" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+    fi
+    cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)"
+}
