@@ -1,5 +1,6 @@
 #include "popup/quick_setup.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -31,9 +32,10 @@ constexpr int kMainTop = 5, kMainLeft = 2, kMainBottom = 21, kMainRight = 79;
 constexpr const char* kMainTitle = " Quick Setup Screen - press Esc to Quit ";
 constexpr int kPresentRow = 6, kPresentColumn = 7;
 constexpr const char* kPresentLabel = "Present drive\\path is   ";
-// The present-directory window's interior ends at most here, inside the
-// main window's border.
-constexpr int kLastPresentColumn = 79;
+// The longest present-directory text shown (the label, the drive and a
+// directory of 45 characters): its window's interior then ends in column
+// 79 and its right border stands in column 80.  A longer directory is cut.
+constexpr std::size_t kPresentTextWidth = 72;
 constexpr int kInstructionRow = 18, kInstructionColumn = 3;
 constexpr std::array<const char*, 2> kInstructions = {
     "Select the `menu file', to which the above information",
@@ -45,6 +47,10 @@ constexpr const char* kChosenLabel = "Menu to add to:";
 constexpr int kChosenRow = 18;
 constexpr int kConfirmRow = 21, kConfirmColumn = 28;
 constexpr const char* kConfirmQuestion = "Is this correct  [ Y/N ]";
+// The error handler writes its message on row 22 from the cursor's column
+// and its Retry/Stop line on the row below; from column 1 the longest
+// message fits on its row.
+constexpr int kErrorMessageColumn = 1;
 
 // The file-list window of the menu files.
 constexpr const char* kMenuFilePattern = "*.KAV";
@@ -115,7 +121,7 @@ void Print(Pc& pc, const std::string& text, int row, int column, const SetupColo
 // long for the screen is cut at the right.
 void ShowPresentDirectory(const Shell& shell, const SetupColours& colours) {
     std::string text = kPresentLabel + shell.startDrive + "\\" + shell.startDirectory;
-    text.resize(std::min<std::size_t>(text.size(), kLastPresentColumn - kPresentColumn));
+    text.resize(std::min(text.size(), kPresentTextWidth));
     const int last = kPresentColumn + static_cast<int>(text.size());
     OpenBox(shell.pc, kPresentRow, kPresentColumn, kPresentRow, last, kSingleLine, colours, kNoTitleColour, "");
     Print(shell.pc, text, kPresentRow, kPresentColumn, colours);
@@ -123,8 +129,8 @@ void ShowPresentDirectory(const Shell& shell, const SetupColours& colours) {
 
 // Shows the field's prompt and box and edits its default.  The value typed,
 // carets and tildes replaced, or nothing after Esc.
-std::optional<std::string> EditSetupField(Pc& pc, EditorOptions& options, const SetupField& field,
-                                          const SetupColours& colours) {
+std::optional<std::string> EditSetupField(Shell& shell, const SetupField& field, const SetupColours& colours) {
+    Pc& pc = shell.pc;
     Print(pc, field.prompt, field.promptRow, field.promptColumn, colours);
     std::string text(static_cast<std::size_t>(field.width), ' ');
     const std::string defaultText = field.defaultText;
@@ -134,7 +140,7 @@ std::optional<std::string> EditSetupField(Pc& pc, EditorOptions& options, const 
             kNoTitleColour, "");
     Locate(pc, field.row, field.column);
     int exitCode = 0;
-    EditField(pc, options, text, len, field.allowed, 0, colours.text, exitCode);
+    EditField(pc, shell.editorOptions, text, len, field.allowed, 0, colours.text, exitCode);
     SanitiseField(text);
     if (exitCode == edit_exit::kEsc) return std::nullopt;
     return text.substr(0, static_cast<std::size_t>(len));
@@ -181,11 +187,11 @@ std::optional<SetupAnswers> AskAnswers(Shell& shell) {
     OpenBox(pc, kMainTop, kMainLeft, kMainBottom, kMainRight, kDoubleLine, colours, colours.foreground, kMainTitle);
     ShowPresentDirectory(shell, colours);
 
-    EditorOptions options;
-    EditOptions(options, " ", 0, -1, -1, 0);
+    // Blank fill, refused keys and a full field ring the bell.
+    EditOptions(shell.editorOptions, " ", 0, -1, -1, 0);
     std::array<std::string, kSetupFields.size()> values;
     for (std::size_t k = 0; k < kSetupFields.size(); ++k) {
-        std::optional<std::string> value = EditSetupField(pc, options, kSetupFields[k], colours);
+        std::optional<std::string> value = EditSetupField(shell, kSetupFields[k], colours);
         if (!value) return std::nullopt;
         values[k] = *value;
     }
@@ -268,6 +274,13 @@ std::string NormaliseTargetPath(const std::string& path) {
     return normalised;
 }
 
+std::string SafeLinePart(std::string text) {
+    SanitiseField(text);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < ascii::kSpace) c = kSanitisedDelimiter;
+    return text;
+}
+
 std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
                           const std::string& startDirectory) {
     const std::string target = answers.targetPath + " ";
@@ -282,7 +295,7 @@ std::string SelectionLine(const SetupAnswers& answers, const std::string& startD
         kStartMenu + answers.menuFile,
     };
     std::string line(1, kCaret);
-    for (const std::string& field : fields) line += field + kCaret;
+    for (const std::string& field : fields) line += SafeLinePart(field) + kCaret;
     return line;
 }
 
@@ -300,6 +313,7 @@ void QuickSetup(Shell& shell) {
             continue;
         }
         if (confirmation == Confirmation::Yes) {
+            Locate(pc, std::nullopt, kErrorMessageColumn, false);
             answers->targetPath = NormaliseTargetPath(answers->targetPath);
             MakeTargetDirectories(shell, answers->targetPath);
             AppendLine(pc, answers->menuFile, SelectionLine(*answers, shell.startDrive, shell.startDirectory));

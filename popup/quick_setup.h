@@ -14,7 +14,8 @@ namespace korvel {
 
 // Runs Quick Setup over the menu screen.  The caller saves the screen into
 // shell.menuImage first; Quick Setup always ends by putting that image back
-// on the screen and the cursor, hidden, where it was.
+// on the screen and the cursor, hidden, where it was.  Failures of the
+// drive change, the directories and the menu file go to the error handler.
 void QuickSetup(Shell& shell);
 
 // The target path made into drive, colon, backslash and directory: ":"
@@ -22,8 +23,14 @@ void QuickSetup(Shell& shell);
 // removed.  "C:\LOTUS" stays, "C" becomes "C:\", "D-GAMES" becomes "D:\AMES".
 std::string NormaliseTargetPath(const std::string& path);
 
+// One part of a selection line as it may be written: carets and tildes
+// (the menu file's delimiters) and the control characters (line ends, the
+// end-of-text mark) each become code 255, so that no part can add a field
+// or a line.
+std::string SafeLinePart(std::string text);
+
 // What the user gave: the normalised target path, the description, the
-// run program (all three sanitised) and the menu file chosen.
+// run program and the menu file chosen.
 struct SetupAnswers {
     std::string targetPath;
     std::string description;
@@ -33,7 +40,8 @@ struct SetupAnswers {
 
 // The selection line appended to the menu file (without its line end): it
 // changes to the program's drive and directory, runs the program, changes
-// back to the start drive and directory and starts the menu again.
+// back to the start drive and directory and starts the menu again with the
+// chosen menu file.  Every part goes through SafeLinePart.
 std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
                           const std::string& startDirectory);
 
