@@ -9,7 +9,8 @@
 #       (default: $KORVEL_BENCH_BUILD or /tmp/korvel-bench-build)
 #   -x  the korvel binary to measure instead of building one
 #   -n  program starts per program (default 5); -k Down keys per start
-#       (default 4); -i idle seconds (default 10); -q quiet gap in ms (50)
+#       (default 4, at most 7); -i idle seconds (default 10); -q quiet gap
+#       in ms (default 50)
 #
 # Each program runs under a pseudo-terminal of 80 x 25 with
 # TERM=xterm-256color and LC_ALL=C.UTF-8 (bench/ptybench.c does the
@@ -61,11 +62,14 @@ while getopts "b:x:n:k:i:q:h" option; do
     k) keys=$OPTARG ;;
     i) idle=$OPTARG ;;
     q) quiet=$OPTARG ;;
-    *) sed -n '2,13p' "$0"; exit 2 ;;
+    *) sed -n '2,14p' "$0"; exit 2 ;;
     esac
 done
 
 say() { printf '%s\n' "$*" >&2; }
+# The menu has eight selections: at most seven Downs keep every key a move
+# from one selection to the next (dialog does not wrap at the bottom).
+if [ "$keys" -gt 7 ]; then say "-k: at most 7 keys per start"; exit 2; fi
 
 # --- the measuring helper ------------------------------------------------
 mkdir -p "$build/bench"
@@ -174,6 +178,11 @@ row "idle wakeups per second" "$(val K idle_wakeups_per_s)" "$(val D idle_wakeup
 row "peak RSS, VmHWM (KiB)" "$(val K peak_rss_kb)" "$(val D peak_rss_kb)" "-"
 row "exit status after SIGTERM" "$(val K exit_status)" "$(val D exit_status)" "-"
 echo
+for name in K C D; do
+    declare -n r=$name
+    [ "${r[ended_early]:-0}" = 1 ] && echo "NOTE: ${r[program]} ended by itself before it was stopped (exit status ${r[exit_status]}); its figures are partial."
+    unset -n r
+done
 [ -n "$korvel" ] && {
     echo "korvel Down times (ms): $(val K down_ms_all)"
     echo "korvel answer to the first Down ($(val K down_sent)):"
