@@ -9,6 +9,16 @@ namespace korvel {
 namespace {
 
 constexpr int kTwoDigitCentury = 1900;
+constexpr int kYearsInCentury = 100;
+
+// The system date "mm-dd-yyyy": the only date text that carries all four
+// digits of its year.
+constexpr std::size_t kSystemDateLength = 10;
+constexpr std::size_t kSystemYearStart = 6;
+
+bool IsSystemDate(std::string_view text) {
+    return text.size() == kSystemDateLength && text[2] == '-' && text[5] == '-';
+}
 
 // Division rounded toward minus infinity.  The day-number formula needs it:
 // C++ division truncates toward zero, which is wrong for the negative sums
@@ -120,6 +130,7 @@ std::string TitleLine(int month, int year, TitleCentring centring) {
 }
 
 CalendarMonth ParseDateString(std::string_view text) {
+    if (IsSystemDate(text)) return {RoundedNumber(FirstTwo(text)), RoundedNumber(text.substr(kSystemYearStart))};
     CalendarMonth parsed{RoundedNumber(FirstTwo(text)), RoundedNumber(LastTwo(text))};
     if (parsed.year < kTwoDigitCentury) parsed.year += kTwoDigitCentury;
     return parsed;
@@ -150,7 +161,10 @@ std::optional<DateEntry> NormalizeDateEntry(std::string_view typed, std::string_
     if (entry.size() != kEntryLength) return std::nullopt;
     const int month = RoundedNumber(FirstTwo(entry));
     if (month < 1 || month > 12) return std::nullopt;
-    return DateEntry{entry, {month, RoundedNumber(LastTwo(entry), kTwoDigitCentury)}};
+    // Two typed digits name a year of the system date's century, so that
+    // the current year completes an entry in any century.
+    const long century = FloorDiv(ParseDateString(dateText).year, kYearsInCentury) * kYearsInCentury;
+    return DateEntry{entry, {month, RoundedNumber(LastTwo(entry), static_cast<double>(century))}};
 }
 
 CalendarMonth StepMonth(CalendarMonth shown, int months) {

@@ -83,8 +83,10 @@ int TitleIndent(int titleLength, TitleCentring centring);
 // The title with its blanks before and after, 34 characters.
 std::string TitleLine(int month, int year, TitleCentring centring);
 
-// Month from the first two characters, year from the last two (below 1900
-// gets 1900 added): both "03/91" and "03-15-1991" give March 1991.
+// Month from the first two characters.  The year: all four digits of the
+// system date "mm-dd-yyyy"; otherwise the last two characters, a year below
+// 1900 getting 1900 added.  "03/91" and "03-15-1991" give March 1991,
+// "03-15-2024" March 2024.
 CalendarMonth ParseDateString(std::string_view text);
 // Today from the system date text "mm-dd-yyyy".
 Today TodayFromDateText(std::string_view dateText);
@@ -94,7 +96,8 @@ struct DateEntry {
     CalendarMonth month;
 };
 // What the user typed at the date prompt, completed from the system date
-// text "mm-dd-yyyy"; no value when the entry is rejected.
+// text "mm-dd-yyyy"; no value when the entry is rejected.  The two year
+// digits name a year of the system date's century (1991: 1900-1999).
 std::optional<DateEntry> NormalizeDateEntry(std::string_view typed, std::string_view dateText);
 
 // One month back or forward, or one year; the year stops at the ends of

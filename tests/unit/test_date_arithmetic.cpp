@@ -174,9 +174,9 @@ TEST(ParseDateString, FirstTwoAndLastTwoCharacters) {
     EXPECT_EQ(ParseDateString("03-15-1991"), (CalendarMonth{3, 1991}));
     EXPECT_EQ(ParseDateString("03/91"), (CalendarMonth{3, 1991}));
     EXPECT_EQ(ParseDateString("12/05"), (CalendarMonth{12, 1905}));
-    // Only two year digits are taken.
+    // A short date string has only two year digits; the system date has four.
     EXPECT_EQ(ParseDateString("03/24"), (CalendarMonth{3, 1924}));
-    EXPECT_EQ(ParseDateString("03-15-2024"), (CalendarMonth{3, 1924}));
+    EXPECT_EQ(ParseDateString("03-15-2024"), (CalendarMonth{3, 2024}));
 }
 
 TEST(TodayFromDateText, MonthDayAndYear) {
