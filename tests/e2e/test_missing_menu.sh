@@ -9,7 +9,7 @@ wait_for "File MAIN.KAV does not exist!"
 wait_for "to create \"MAIN.KAV\" then retry."
 keys x
 wait_for "ENDED-WITH-0"
-[ "$(od -An -c "$WORK/TEMP.BAT" | tr -s ' ')" = " E C H O O F F \r \n C D \\ \r \n" ] ||
+printf 'ECHO OFF\r\nCD\\\r\n' | cmp -s - "$WORK/TEMP.BAT" ||
     fail "TEMP.BAT is $(od -An -c "$WORK/TEMP.BAT")"
 
 # A name without the KAV ending ends at once, shows nothing, writes nothing.
