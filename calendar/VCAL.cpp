@@ -65,7 +65,7 @@ constexpr std::array<ColourPair, static_cast<int>(CalendarElement::Count)> kElem
     {11, 1},   // legend: light cyan on blue
     {0, 7},    // key caps: black on white
 }};
-// A monochrome display has no light cyan on black worth reading.
+// The legend is plain white on black on a monochrome display.
 constexpr ColourPair kMonoLegend = {7, 0};
 
 // Monochrome shows blue (1) as underline and red (4) as nothing useful:
@@ -190,9 +190,15 @@ DayCellView ViewOfDayCell(const MonthGridCells& cells, int k, const CalendarColo
             digits, colours[element]};
 }
 
+CalendarMonth MonthToShow(const Pc& pc, std::string_view dateText) {
+    const CalendarMonth named = ParseDateString(dateText);
+    if (named.month >= 1 && named.month <= static_cast<int>(MonthTable.size())) return named;
+    return ParseDateString(DateText(pc));
+}
+
 void VCAL(const Pc& pc, ScreenImage& image, std::string_view dateText) {
     const std::string systemDate = DateText(pc);
-    const CalendarMonth shown = ParseDateString(dateText.empty() ? std::string_view(systemDate) : dateText);
+    const CalendarMonth shown = MonthToShow(pc, dateText);
     const CalendarColours colours = CalendarColoursFor(pc);
 
     DrawFrame(image, colours);

@@ -55,6 +55,10 @@ struct DayCellView {
 };
 DayCellView ViewOfDayCell(const MonthGridCells& cells, int k, const CalendarColours& colours);
 
+// The month a date text names ("mm/yy" or "mm-dd-yyyy"); the system date's
+// month for an empty text or one that names no month.
+CalendarMonth MonthToShow(const Pc& pc, std::string_view dateText);
+
 // Draws the calendar of the month of dateText (empty: the system date's)
 // into image over what it holds; today is the system date.  The screen is
 // not touched.

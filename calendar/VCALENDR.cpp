@@ -22,7 +22,8 @@ constexpr std::string_view kPrompt = "Date to Display (mm/yy): ";
 constexpr int kEntryColumn = 26;
 static_assert(kPrompt.size() + 1 == kEntryColumn);
 constexpr int kEntryWidth = 5;   // "mm/yy"
-constexpr int kEntryClasses = 6;  // digits and other printables: no letters, blanks or codes 128-255
+// Digits and the slash: no letters, blanks or codes 128-255.
+constexpr int kEntryClasses = edit_class::kDigits | edit_class::kOtherPrintable;
 constexpr int kPromptFg = 12;    // light red
 constexpr int kEntryFg = 14;     // yellow
 constexpr int kPromptBg = 0;
@@ -115,9 +116,7 @@ const StepKey* FindStepKey(int charCode, int scanCode) {
 
 void VCALENDR(Shell& shell, std::string_view dateText, int page, int fast) {
     Pc& pc = shell.pc;
-    const std::string systemDate = DateText(pc);
-    LiveCalendar calendar{shell, page, fast, CalendarColoursFor(pc),
-                          ParseDateString(dateText.empty() ? std::string_view(systemDate) : dateText)};
+    LiveCalendar calendar{shell, page, fast, CalendarColoursFor(pc), MonthToShow(pc, dateText)};
     calendar.drawMonth();
     for (;;) {
         int charCode = 0, scanCode = 0, left = 0, right = 0;

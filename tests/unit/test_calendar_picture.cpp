@@ -60,14 +60,16 @@ TEST_F(CalendarPicture, WritesOnlyTheBoxAndTheLegendAndLeavesTheScreenAlone) {
     EXPECT_EQ(std::memcmp(pc.shownPage(), Marked().data(), kPageBytes), 0);
 }
 
-TEST_F(CalendarPicture, EmptyDateTextDrawsTheSystemDatesMonth) {
-    ScreenImage image = Marked();
-    VCAL(pc, image, "");
-    EXPECT_EQ(Text(image, 6, 44, 34), "            MARCH 1991            ");
-    EXPECT_EQ(Text(image, 10, 45, 2), "24");
-    EXPECT_EQ(Text(image, 10, 70, 2), "01");
-    EXPECT_EQ(Text(image, 14, 70, 2), "15");
-    EXPECT_EQ(Attr(image, 14, 70), 0x1E);  // today
+TEST_F(CalendarPicture, EmptyDateTextOrOneWithoutAMonthDrawsTheSystemDatesMonth) {
+    for (const char* dateText : {"", "13/91", "xx/91"}) {
+        ScreenImage image = Marked();
+        VCAL(pc, image, dateText);
+        EXPECT_EQ(Text(image, 6, 44, 34), "            MARCH 1991            ") << dateText;
+        EXPECT_EQ(Text(image, 10, 45, 2), "24") << dateText;
+        EXPECT_EQ(Text(image, 10, 70, 2), "01") << dateText;
+        EXPECT_EQ(Text(image, 14, 70, 2), "15") << dateText;
+        EXPECT_EQ(Attr(image, 14, 70), 0x1E) << dateText;  // today
+    }
 }
 
 TEST_F(CalendarPicture, TitleOfNineOrThirteenCharactersStandsOneFurtherRight) {
