@@ -22,7 +22,7 @@ constexpr std::string_view kPrompt = "Date to Display (mm/yy): ";
 constexpr int kEntryColumn = 26;
 static_assert(kPrompt.size() + 1 == kEntryColumn);
 constexpr int kEntryWidth = 5;   // "mm/yy"
-// Digits and the slash: no letters, blanks or codes 128-255.
+// Digits, the slash and other signs: no letters, blanks or codes 128-255.
 constexpr int kEntryClasses = edit_class::kDigits | edit_class::kOtherPrintable;
 constexpr int kPromptFg = 12;    // light red
 constexpr int kEntryFg = 14;     // yellow

@@ -1,0 +1,43 @@
+#!/bin/bash
+# The calendar in a real terminal: F3 opens the current month over the
+# menu, Up goes back one month, Esc brings the menu back.
+SOCKET=cal
+. "$(dirname "$0")/e2e_lib.sh"
+
+# A menu of two selections: code page 437 text with CR LF line ends.
+printf '%s\r\n' '^CALENDAR CHECK^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' '^Shell^ECHO SHELL^' \
+    > "$WORK/MAIN.KAV"
+
+MONTHS=(JANUARY FEBRUARY MARCH APRIL MAY JUNE JULY AUGUST SEPTEMBER OCTOBER NOVEMBER DECEMBER)
+read -r month year < <(date '+%-m %Y')
+this_month="${MONTHS[month - 1]} $year"
+if [ "$month" -eq 1 ]; then
+    last_month="DECEMBER $((year - 1))"
+else
+    last_month="${MONTHS[month - 2]} $year"
+fi
+
+start "$BIN_DIR/korvel"
+wait_for "CALENDAR CHECK"
+wait_for "F3=CALENDAR"
+wait_for "(B) Shell"
+
+keys F3
+wait_for "$this_month"
+wait_for " Su   Mo   Tu   We   Th   Fr   Sa "
+wait_for " Last Month "
+wait_for " Enter Date "
+# The menu stays beside the calendar.
+screen | grep -qF "(A) Editor" || fail "the menu is not beside the calendar"
+
+keys Up
+wait_for "$last_month"
+wait_gone "$this_month"
+
+keys Escape
+wait_gone " Last Month "
+wait_gone "$last_month"
+wait_for "F3=CALENDAR"
+wait_for "(A) Editor"
+wait_for "(B) Shell"
+echo "calendar passed"
