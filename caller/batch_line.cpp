@@ -1,0 +1,111 @@
+#include "caller/batch_line.h"
+
+namespace korvel {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    text = WithoutLeadingBlanks(text);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+// When line starts with the command word and the word ends there (at the end
+// of the line, a blank, or one of extraEnds), the text after the word.
+bool StartsWithWord(std::string_view line, std::string_view word, std::string_view& rest,
+                    std::string_view extraEnds = {}) {
+    if (line.size() < word.size() || !SameIgnoringCase(line.substr(0, word.size()), word)) return false;
+    rest = line.substr(word.size());
+    return rest.empty() || IsBlank(rest.front()) || extraEnds.find(rest.front()) != std::string_view::npos;
+}
+
+// ECHO's argument: after the word comes one separator, a blank or a dot; the
+// text after it is echoed unless it is empty, ON or OFF.
+void ReadEcho(std::string_view rest, BatchLine& line) {
+    if (rest.empty()) {
+        line.command = BatchCommand::EchoState;
+        return;
+    }
+    const bool dot = rest.front() == '.';
+    rest.remove_prefix(1);
+    const std::string_view word = Trimmed(rest);
+    if (!dot && word.empty())
+        line.command = BatchCommand::EchoState;
+    else if (!dot && SameIgnoringCase(word, "ON"))
+        line.command = BatchCommand::EchoOn;
+    else if (!dot && SameIgnoringCase(word, "OFF"))
+        line.command = BatchCommand::EchoOff;
+    else {
+        line.command = BatchCommand::EchoText;
+        line.argument = std::string(rest);
+    }
+}
+
+// "<", ">" or "|": input or output taken elsewhere, which the shell does.
+bool HasRedirection(std::string_view text) {
+    return text.find_first_of("<>|") != std::string_view::npos;
+}
+
+bool IsDriveChange(std::string_view word) {
+    return word.size() == 2 && word[1] == ':' && Upper(word[0]) >= 'A' && Upper(word[0]) <= 'Z';
+}
+
+}  // namespace
+
+BatchLine ClassifyBatchLine(std::string_view text) {
+    BatchLine line;
+    text = WithoutLeadingBlanks(text);
+    if (!text.empty() && text.front() == '@') {
+        line.shown = false;
+        text = WithoutLeadingBlanks(text.substr(1));
+    }
+    line.text = std::string(text);
+    std::string_view rest;
+    if (Trimmed(text).empty()) {
+        line.command = BatchCommand::Nothing;
+    } else if (text.front() == ':') {
+        line.command = BatchCommand::Nothing;
+        line.shown = false;
+    } else if (StartsWithWord(text, "ECHO", rest, ".") && !HasRedirection(rest)) {
+        ReadEcho(rest, line);
+    } else if (StartsWithWord(text, "REM", rest)) {
+        line.command = BatchCommand::Remark;
+    } else if (StartsWithWord(text, "CLS", rest)) {
+        line.command = BatchCommand::ClearScreen;
+    } else if (IsDriveChange(Trimmed(text))) {
+        line.command = BatchCommand::DriveChange;
+        line.argument = std::string(1, Upper(text.front()));
+    } else if (StartsWithWord(text, "CD", rest, "\\/.") || StartsWithWord(text, "CHDIR", rest, "\\/.")) {
+        line.command = BatchCommand::ChangeDirectory;
+        line.argument = std::string(Trimmed(rest));
+    } else if (StartsWithWord(text, "MENU", rest)) {
+        line.command = BatchCommand::StartMenu;
+        line.argument = std::string(Trimmed(rest));
+    } else {
+        line.command = BatchCommand::ShellCommand;
+        line.argument = std::string(text);
+    }
+    return line;
+}
+
+}  // namespace korvel

@@ -1,0 +1,48 @@
+#include "caller/batch_report.h"
+
+namespace korvel {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+std::string ShellQuoted(std::string_view word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+std::vector<std::string> MenuArguments(std::string_view text) {
+    std::vector<std::string> arguments;
+    std::string word;
+    for (char c : text) {
+        if (!IsBlank(c)) {
+            word += c;
+            continue;
+        }
+        if (!word.empty()) arguments.push_back(word);
+        word.clear();
+    }
+    if (!word.empty()) arguments.push_back(word);
+    return arguments;
+}
+
+std::string BatchReport(std::string_view hostDirectory, const std::optional<std::string>& menuLineArguments) {
+    std::string report = "korvel_dir=" + ShellQuoted(hostDirectory) + "\n";
+    if (!menuLineArguments) return report + "korvel_again=0\n";
+    report += "korvel_again=1\nset --";
+    for (const std::string& argument : MenuArguments(*menuLineArguments)) report += " " + ShellQuoted(argument);
+    return report + "\n";
+}
+
+}  // namespace korvel

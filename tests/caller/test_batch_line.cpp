@@ -1,0 +1,77 @@
+// Reading batch file lines: DOS's own commands, MENU, and shell commands.
+#include <gtest/gtest.h>
+
+#include "caller/batch_line.h"
+
+namespace korvel {
+namespace {
+
+struct Case {
+    const char* line;
+    BatchCommand command;
+    const char* argument;
+    bool shown = true;
+    const char* text = nullptr;  // the shown text, when it is not the line itself
+};
+
+TEST(BatchLine, CommandsAndTheirArguments) {
+    using C = BatchCommand;
+    const Case cases[] = {
+        {"", C::Nothing, ""},
+        {"   ", C::Nothing, "", true, ""},
+        {":LOOP", C::Nothing, "", false},
+        {"ECHO", C::EchoState, ""},
+        {"echo   ", C::EchoState, ""},
+        {"ECHO OFF", C::EchoOff, ""},
+        {"Echo off  ", C::EchoOff, ""},
+        {"ECHO ON", C::EchoOn, ""},
+        {"@ECHO OFF", C::EchoOff, "", false, "ECHO OFF"},
+        {"  @  echo on", C::EchoOn, "", false, "echo on"},
+        {"ECHO Hello, world", C::EchoText, "Hello, world"},
+        {"ECHO  two blanks", C::EchoText, " two blanks"},  // one separator is dropped
+        {"ECHO OFF now", C::EchoText, "OFF now"},
+        {"ECHO.", C::EchoText, ""},
+        {"ECHO.OFF", C::EchoText, "OFF"},
+        {"ECHO.   ", C::EchoText, "   "},
+        {"ECHOED", C::ShellCommand, "ECHOED"},
+        {"echo note >> NOTES.TXT", C::ShellCommand, "echo note >> NOTES.TXT"},
+        {"ECHO y | del", C::ShellCommand, "ECHO y | del"},
+        {"ECHO.<x", C::ShellCommand, "ECHO.<x"},
+        {"REM", C::Remark, ""},
+        {"rem a note", C::Remark, ""},
+        {"REMOVE x", C::ShellCommand, "REMOVE x"},
+        {"CLS", C::ClearScreen, ""},
+        {"cls ", C::ClearScreen, ""},
+        {"C:", C::DriveChange, "C"},
+        {"d:  ", C::DriveChange, "D"},
+        {"C:\\BIN\\WP", C::ShellCommand, "C:\\BIN\\WP"},
+        {"1:", C::ShellCommand, "1:"},
+        {"CD", C::ChangeDirectory, ""},
+        {"CD\\", C::ChangeDirectory, "\\"},
+        {"CD\\LOTUS ", C::ChangeDirectory, "\\LOTUS"},
+        {"cd ..", C::ChangeDirectory, ".."},
+        {"CD..", C::ChangeDirectory, ".."},
+        {"CD/tmp", C::ChangeDirectory, "/tmp"},
+        {"chdir Menu\\Games", C::ChangeDirectory, "Menu\\Games"},
+        {"CHDIR", C::ChangeDirectory, ""},
+        {"CDROM", C::ShellCommand, "CDROM"},
+        {"MENU MAIN.KAV", C::StartMenu, "MAIN.KAV"},
+        {"menu games.kav ", C::StartMenu, "games.kav"},
+        {"Menu", C::StartMenu, ""},
+        {"@MENU  A.KAV  B", C::StartMenu, "A.KAV  B", false, "MENU  A.KAV  B"},
+        {"MENUS", C::ShellCommand, "MENUS"},
+        {"MENU.BAT", C::ShellCommand, "MENU.BAT"},
+        {"printf '%s\\n' hi > out", C::ShellCommand, "printf '%s\\n' hi > out"},
+        {"  ls -l", C::ShellCommand, "ls -l", true, "ls -l"},
+    };
+    for (const Case& c : cases) {
+        const BatchLine line = ClassifyBatchLine(c.line);
+        EXPECT_EQ(line.command, c.command) << '"' << c.line << '"';
+        EXPECT_EQ(line.argument, c.argument) << '"' << c.line << '"';
+        EXPECT_EQ(line.shown, c.shown) << '"' << c.line << '"';
+        EXPECT_EQ(line.text, c.text ? c.text : c.line) << '"' << c.line << '"';
+    }
+}
+
+}  // namespace
+}  // namespace korvel
