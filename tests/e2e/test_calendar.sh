@@ -9,7 +9,7 @@ printf '%s\r\n' '^CALENDAR CHECK^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' 
     > "$WORK/MAIN.KAV"
 
 MONTHS=(JANUARY FEBRUARY MARCH APRIL MAY JUNE JULY AUGUST SEPTEMBER OCTOBER NOVEMBER DECEMBER)
-read -r month year < <(date '+%-m %Y')
+read -r month day year < <(date '+%-m %d %Y')
 this_month="${MONTHS[month - 1]} $year"
 if [ "$month" -eq 1 ]; then
     last_month="DECEMBER $((year - 1))"
@@ -29,10 +29,15 @@ wait_for " Last Month "
 wait_for " Enter Date "
 # The menu stays beside the calendar.
 screen | grep -qF "(A) Editor" || fail "the menu is not beside the calendar"
+# Today is the one day in bright yellow among the grid's rows 10-20.
+YELLOW=$'\e[93m'
+grid_colours() { screen_with_colours | sed -n '10,20p'; }
+grid_colours | grep -qF "$YELLOW$day" || fail "today ($day) is not in yellow"
 
 keys Up
 wait_for "$last_month"
 wait_gone "$this_month"
+! grid_colours | grep -qF "$YELLOW" || fail "a day of $last_month is marked as today"
 
 keys Escape
 wait_gone " Last Month "
