@@ -33,6 +33,8 @@
  *                (utime + stime of /proc/PID/stat, in clock ticks; and the
  *                run time of /proc/PID/schedstat, in ns, where the kernel
  *                has it), bytes written, context switches (wakeups).
+ *                After it, the next burst of idle output is printed,
+ *                escaped, as idle_sample=.
  *   peak RSS     VmHWM of /proc/PID/status at the end of each run.
  *
  * The results are printed as KEY=VALUE lines, medians over the runs (over
@@ -420,6 +422,8 @@ int main(int argc, char** argv)
     struct burst background = {0, 0, 0};
     static unsigned char first_answer[16384];
     size_t first_answer_length = 0;
+    static unsigned char idle_sample[16384];
+    size_t idle_sample_length = 0;
 
     signal(SIGPIPE, SIG_IGN);
     for (int run = 0; run < o.runs; ++run) {
@@ -474,6 +478,14 @@ int main(int argc, char** argv)
                 idle_bytes_per_s = (double)idle.bytes / seconds;
                 idle_wakeups_per_s = (double)(context_switches(child_pid) - switches0) / seconds;
             }
+            /* One more second of idle output, kept to show what it is. */
+            capturing = 1;
+            capture_length = 0;
+            struct burst sample;
+            read_burst(monotonic_ms(), 1100.0, o.quiet_ms, &sample);
+            capturing = 0;
+            idle_sample_length = capture_length < sizeof idle_sample ? capture_length : sizeof idle_sample;
+            memcpy(idle_sample, capture, idle_sample_length);
         }
         if (!child_ended) rss_kb[rss_samples++] = (double)status_field(child_pid, "VmHWM");
         else ended_early = 1;
@@ -495,6 +507,9 @@ int main(int argc, char** argv)
     printf("down_first_ms=%.3f\n", median(down_first_ms, downs));
     printf("down_bytes=%.0f\n", median(down_bytes, downs));
     print_capture("down_answer");
+    capture_length = idle_sample_length;
+    memcpy(capture, idle_sample, capture_length);
+    print_capture("idle_sample");
     printf("idle_cpu_pct=%.2f\n", idle_cpu_pct);
     printf("idle_sched_cpu_pct=%.3f\n", idle_sched_pct);
     printf("idle_bytes_per_s=%.1f\n", idle_bytes_per_s);

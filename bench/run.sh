@@ -189,6 +189,8 @@ done
     echo "  $(val K down_answer)"
     echo "korvel answer to the first Down (ESC [ B):"
     echo "  $(val C down_answer)"
+    echo "korvel idle output, one burst:"
+    echo "  $(val K idle_sample)"
 }
 [ -n "$dialog" ] && {
     echo "dialog answer to the first Down ($(val D down_sent)):"
