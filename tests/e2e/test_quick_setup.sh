@@ -17,8 +17,10 @@ printf '%s\r\n' '^ALPHA^1^14^3^0^7^1^15^11^14^1^' >"$WORK/ALPHA.KAV"
 cp "$WORK/MAIN.KAV" "$WORK/main.orig"
 cp "$WORK/ALPHA.KAV" "$WORK/alpha.orig"
 
-# The DOS form of the work folder: drive C: is the root, backslashes.
-DOS_WORK=$(printf '%s' "$WORK" | sed 's|^/||; s|/|\\|g')
+# The DOS form of the work folder: drive C: is the root, backslashes.  The
+# typed path (this, a drive and \PROGS\EDIT) must fit the 68-character field.
+DOS_WORK=$(cd "$WORK" && pwd -P | sed 's|^/||; s|/|\\|g')
+[ ${#DOS_WORK} -le 50 ] || fail "the work folder $WORK is too long for the path field"
 
 clear_field() { for _ in $(seq "$1"); do keys DC; done; }
 
