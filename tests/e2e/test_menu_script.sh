@@ -1,0 +1,105 @@
+#!/bin/bash
+# The calling script `menu` with the real program: selections whose
+# commands run and come back to the menu (with the arguments and the
+# directory they leave), a password before a launch, a selection that
+# leaves, and the ends where korvel fails, which never run an old TEMP.BAT.
+SOCKET=call
+. "$(dirname "$0")/e2e_lib.sh"
+trap 'chmod -R u+w "$WORK" 2>/dev/null; cleanup' EXIT
+
+# Menu files are code page 437 text with CR LF line ends.
+menu_file() {
+    local file=$1 line
+    shift
+    : >"$file"
+    for line in "$@"; do printf '%s\r\n' "$line" >>"$file"; done
+}
+
+HEADER_COLOURS='1^14^3^0^7^1^15^11^14^3^'
+mkdir "$WORK/Games"
+menu_file "$WORK/MAIN.KAV" \
+    "^CALL TEST MENU^$HEADER_COLOURS" \
+    "^Write a file^ECHO OFF^printf 'written\\n' > RESULT.TXT^ECHO Wrote the file.^read answer^MENU MAIN.KAV^touch AFTER.TXT^" \
+    "^Games^ECHO OFF^CD games^MENU games.kav^" \
+    "0tfdsfu1^Locked^ECHO OFF^echo launched >> LAUNCHED.TXT^ECHO Launched.^read answer^MENU MAIN.KAV^" \
+    "^Leave^ECHO OFF^ECHO Left the menu^"
+menu_file "$WORK/Games/GAMES.KAV" \
+    "^GAMES MENU^$HEADER_COLOURS" \
+    "^Back^ECHO OFF^CD ..^pwd > BACK.TXT^MENU^"
+
+start "$BIN_DIR/menu; echo ENDED-WITH-\$?; sleep 60"
+wait_for "CALL TEST MENU"
+wait_for "(D) Leave"
+
+# A: the commands run, the line after MENU does not, the menu comes back.
+keys a
+wait_for "Wrote the file."
+[ "$(cat "$WORK/RESULT.TXT")" = written ] || fail "RESULT.TXT was not written"
+keys Enter
+wait_for "CALL TEST MENU"
+[ ! -e "$WORK/AFTER.TXT" ] || fail "a line after MENU was run"
+
+# B: CD with a name in another case persists into the next start, which
+# gets the MENU line's argument; the games menu's MENU without one opens
+# MAIN.KAV again, in the directory CD .. went back to.
+keys b
+wait_for "GAMES MENU"
+wait_for "(A) Back"
+keys a
+wait_for "CALL TEST MENU"
+[ "$(cat "$WORK/BACK.TXT")" = "$WORK" ] || fail "CD .. ran in $(cat "$WORK/BACK.TXT")"
+
+# C: a wrong password launches nothing; the right one launches once.
+keys c
+wait_for "Enter Password:"
+keys w r o n g Enter
+wait_gone "Enter Password:"
+keys c
+wait_for "Enter Password:"
+keys s e c r e t Enter
+wait_for "Launched."
+[ "$(cat "$WORK/LAUNCHED.TXT")" = launched ] || fail "LAUNCHED.TXT is: $(cat "$WORK/LAUNCHED.TXT")"
+keys Enter
+wait_for "CALL TEST MENU"
+
+# D: commands that do not come back end the script with status 0.
+keys d
+wait_for "Left the menu"
+wait_for "ENDED-WITH-0"
+
+# A wrong menu file name: korvel ends with 1, and so does the script,
+# without running the TEMP.BAT that is there.
+printf 'touch STALE.TXT\r\n' >"$WORK/TEMP.BAT"
+start "$BIN_DIR/menu notes.txt; echo ENDED-WITH-\$?; sleep 60"
+wait_for "ENDED-WITH-1"
+[ ! -e "$WORK/STALE.TXT" ] || fail "a stale TEMP.BAT was run after a wrong name"
+
+# Stop in the error handler: TEMP.BAT cannot be written in a folder without
+# write permission, so the old one stays and is not run.  Root writes
+# anywhere; it is made to obey the folder's permissions by starting the
+# script without the capability that overrides them.
+mkdir "$WORK/locked"
+cp "$WORK/MAIN.KAV" "$WORK/locked/"
+printf 'touch %s\r\n' "$WORK/STALE.TXT" >"$WORK/locked/TEMP.BAT"
+chmod 555 "$WORK/locked"
+obey_permissions=
+if [ "$(id -u)" = 0 ]; then
+    obey_permissions='setpriv --bounding-set=-dac_override,-dac_read_search --'
+    if ! $obey_permissions sh -c "! touch '$WORK/locked/probe' 2>/dev/null"; then
+        echo "SKIP: running as root, and setpriv cannot take away the override of file permissions;" \
+            "the Stop case was not tested"
+        echo "menu script passed (without the Stop case)"
+        exit 0
+    fi
+fi
+start "cd '$WORK/locked' && $obey_permissions $BIN_DIR/menu MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
+wait_for "CALL TEST MENU"
+keys a
+wait_for "** ERROR ** Please uncover write protect on disk and retry......."
+wait_for "PRESS:  R = Retry / S = Stop"
+keys s
+wait_for "Thank you for using"
+wait_for "ENDED-WITH-1"
+[ ! -e "$WORK/STALE.TXT" ] || fail "the old TEMP.BAT was run after Stop"
+[ "$(cat "$WORK/locked/TEMP.BAT")" = "touch $WORK/STALE.TXT"$'\r' ] || fail "the old TEMP.BAT was changed"
+echo "menu script passed"
