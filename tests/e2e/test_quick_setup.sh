@@ -23,6 +23,15 @@ DOS_WORK=$(cd "$WORK" && pwd -P | sed 's|^/||; s|/|\\|g')
 [ ${#DOS_WORK} -le 50 ] || fail "the work folder $WORK is too long for the path field"
 
 clear_field() { for _ in $(seq "$1"); do keys DC; done; }
+# Types into a cleared field a few characters at a time, each group once the
+# last has shown: the keyboard buffer holds only 15 keys.
+type_field() {
+    local i
+    for ((i = 0; i < ${#1}; i += 8)); do
+        keys -l "${1:i:8}"
+        wait_for "${1:0:i+8}"
+    done
+}
 
 start "$BIN_DIR/korvel MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
 wait_for "QS TEST MENU"
@@ -43,18 +52,15 @@ cmp -s "$WORK/MAIN.KAV" "$WORK/main.orig" || fail "Esc changed MAIN.KAV"
 keys F4
 wait_for "Enter drive\\path program will be run on:"
 clear_field 8
-keys -l "C:\\$DOS_WORK\\PROGS\\EDIT"
-wait_for "C:\\$DOS_WORK\\PROGS\\EDIT"
+type_field "C:\\$DOS_WORK\\PROGS\\EDIT"
 keys Enter
 wait_for "Enter program description:"
 clear_field 11
-keys -l "Text editor"
-wait_for "Text editor"
+type_field "Text editor"
 keys Enter
 wait_for "Enter run program:"
 clear_field 5
-keys -l "vi notes.txt"
-wait_for "vi notes.txt"
+type_field "vi notes.txt"
 keys Enter
 
 # The list of menu files, sorted: ALPHA, then MAIN.
