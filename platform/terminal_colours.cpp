@@ -30,18 +30,14 @@ CellStyle MonochromeStyle(std::uint8_t attribute) {
     return style;
 }
 
-char* AppendNumber(char* out, int n) {
-    if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
-    *out++ = static_cast<char>('0' + n % 10);
-    return out;
-}
-
-char* AppendCode(char* out, int code) {
-    *out++ = ';';
-    return AppendNumber(out, code);
-}
-
 }  // namespace
+
+TerminalPalette ChoosePalette(const char* noColour, int colours, int pairs) {
+    if (noColour != nullptr && noColour[0] != '\0') return TerminalPalette::Monochrome;
+    if (colours >= 16 && pairs >= ColourPairCount(TerminalPalette::Colours16)) return TerminalPalette::Colours16;
+    if (colours >= 8 && pairs >= ColourPairCount(TerminalPalette::Colours8)) return TerminalPalette::Colours8;
+    return TerminalPalette::Monochrome;
+}
 
 const std::array<std::uint8_t, 16> kDosToAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
@@ -71,22 +67,5 @@ int ColourPairOf(const CellStyle& style, TerminalPalette palette) {
 
 int PairForeground(int pair, TerminalPalette palette) { return pair % ForegroundCount(palette); }
 int PairBackground(int pair, TerminalPalette palette) { return pair / ForegroundCount(palette); }
-
-std::size_t FormatSgr(const CellStyle& style, TerminalPalette palette, char* out) {
-    char* p = out;
-    *p++ = '\x1b';
-    *p++ = '[';
-    *p++ = '0';
-    if (style.bold) p = AppendCode(p, 1);
-    if (style.underline) p = AppendCode(p, 4);
-    if (style.blink) p = AppendCode(p, 5);
-    if (style.reverse) p = AppendCode(p, 7);
-    if (palette != TerminalPalette::Monochrome) {
-        p = AppendCode(p, style.foreground < 8 ? 30 + style.foreground : 90 + style.foreground - 8);
-        p = AppendCode(p, 40 + style.background);
-    }
-    *p++ = 'm';
-    return static_cast<std::size_t>(p - out);
-}
 
 }  // namespace korvel

@@ -11,12 +11,17 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace korvel {
 
 enum class TerminalPalette { Colours16, Colours8, Monochrome };
+
+// The palette for a terminal with this many colours and colour pairs (as
+// its description states them; negative when it states none).  noColour
+// is the NO_COLOR environment variable: set to anything but an empty text
+// it asks for no colours at all.
+TerminalPalette ChoosePalette(const char* noColour, int colours, int pairs);
 
 struct CellStyle {
     int foreground = 7;  // ANSI colour 0-15; 0-7 with the 8-colour palette
@@ -40,11 +45,5 @@ int ColourPairCount(TerminalPalette palette);
 int ColourPairOf(const CellStyle& style, TerminalPalette palette);
 int PairForeground(int pair, TerminalPalette palette);
 int PairBackground(int pair, TerminalPalette palette);
-
-// Writes the ANSI select-graphic-rendition sequence of style into out
-// (at least kSgrMaxLength bytes) and returns its length.  Used on the way
-// out, also from a signal handler: it neither allocates nor locks.
-inline constexpr std::size_t kSgrMaxLength = 32;
-std::size_t FormatSgr(const CellStyle& style, TerminalPalette palette, char* out);
 
 }  // namespace korvel

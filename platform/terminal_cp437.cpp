@@ -87,6 +87,31 @@ constexpr bool AllDistinct() {
 }
 static_assert(AllDistinct(), "every Unicode character stands for one code at most");
 
+struct CodeLetter {
+    std::uint8_t code;
+    char letter;
+};
+
+// Line drawing stand-ins: double and mixed lines are drawn as single ones.
+constexpr std::array<CodeLetter, 67> kLineDrawing = {{
+    {179, 'x'}, {186, 'x'}, {196, 'q'}, {205, 'q'},                // edges
+    {218, 'l'}, {201, 'l'}, {213, 'l'}, {214, 'l'},                // top-left corners
+    {191, 'k'}, {187, 'k'}, {184, 'k'}, {183, 'k'},                // top-right corners
+    {192, 'm'}, {200, 'm'}, {212, 'm'}, {211, 'm'},                // bottom-left corners
+    {217, 'j'}, {188, 'j'}, {190, 'j'}, {189, 'j'},                // bottom-right corners
+    {195, 't'}, {204, 't'}, {198, 't'}, {199, 't'},                // tees pointing right
+    {180, 'u'}, {185, 'u'}, {181, 'u'}, {182, 'u'},                // tees pointing left
+    {193, 'v'}, {202, 'v'}, {207, 'v'}, {208, 'v'},                // tees pointing up
+    {194, 'w'}, {203, 'w'}, {209, 'w'}, {210, 'w'},                // tees pointing down
+    {197, 'n'}, {206, 'n'}, {215, 'n'}, {216, 'n'},                // crossings
+    {176, 'h'}, {177, 'a'}, {178, 'a'},                            // shades
+    {219, '0'}, {220, '0'}, {221, '0'}, {222, '0'}, {223, '0'}, {254, '0'},  // blocks
+    {24, '-'},  {30, '-'},  {25, '.'},  {31, '.'},                 // up, down
+    {26, '+'},  {16, '+'},  {27, ','},  {17, ','},                 // right, left
+    {4, '`'},   {7, '~'},   {249, '~'}, {250, '~'},                // diamond, bullets
+    {248, 'f'}, {241, 'g'}, {243, 'y'}, {242, 'z'}, {227, '{'}, {156, '}'},  // signs
+}};
+
 }  // namespace
 
 const std::array<char32_t, 256> kCp437ToUnicode = kTable;
@@ -101,6 +126,12 @@ std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
                                      [](const UnicodeCode& entry, char32_t key) { return entry.unicode < key; });
     if (it == kReverse.end() || it->unicode != c) return std::nullopt;
     return it->code;
+}
+
+char Cp437LineDrawingLetter(std::uint8_t code) {
+    const auto it = std::find_if(kLineDrawing.begin(), kLineDrawing.end(),
+                                 [code](const CodeLetter& entry) { return entry.code == code; });
+    return it == kLineDrawing.end() ? 0 : it->letter;
 }
 
 }  // namespace korvel

@@ -24,4 +24,10 @@ char32_t Cp437Glyph(std::uint8_t code);
 // omega) are taken as the characters they stand for.
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t c);
 
+// For a terminal whose character set has no such glyph: the letter of the
+// VT100 line-drawing set that stands in for code (box corners, edges and
+// tees of single and double lines alike, shades, blocks, arrows and a few
+// signs), or 0 when it has none.
+char Cp437LineDrawingLetter(std::uint8_t code);
+
 }  // namespace korvel

@@ -5,6 +5,8 @@
 // poll; keys are decoded into BIOS pairs; the clock is the real local
 // time; the bell is the terminal's; tones sound on the Linux console's
 // speaker where the system allows it and otherwise only last their time.
+// The page stays on the terminal's normal screen (no alternate screen), so
+// that what the program showed last is still there after it ends.
 //
 // The terminal is taken over when the program first shows something or
 // waits for a key, so a program that ends before that leaves it untouched.
@@ -38,9 +40,10 @@ public:
     // False when the terminal has no colours or NO_COLOR is set: the PC
     // should then have a monochrome adapter.
     bool showsColour() const { return palette_ != TerminalPalette::Monochrome; }
-    // The PC whose page tones and delays show before they wait.
+    // The PC whose page tones, delays and the end show.
     void attach(const Pc& pc) { pc_ = &pc; }
-    // Gives the terminal back (see above); later calls do nothing.
+    // Gives the terminal back (see above), showing the attached PC's page
+    // first if it holds anything; later calls do nothing.
     void restore();
 
     void pump(Pc& pc, bool mayWait) override;
@@ -52,32 +55,53 @@ public:
     std::string driveRoot() const override { return "/"; }
 
 private:
+    // How one attribute byte is drawn: curses attributes and colour pair,
+    // or a blank when the attribute hides its character.
     struct Look {
         unsigned attributes = 0;  // curses attr_t
         short pair = 0;
         bool hidden = false;
+        bool showsOnBlank = false;  // a blank cell still shows: a background, underline or reverse
+    };
+    // How one code page 437 code is drawn: a wide character, with
+    // A_ALTCHARSET when it is a line-drawing stand-in.
+    struct Glyph {
+        wchar_t character = L' ';
+        unsigned attributes = 0;
     };
 
     void start();
+    void setUpColours();
+    void setUpLooks(TerminalPalette palette);
+    void setUpGlyphs();
     void present(const Pc& pc);
+    void presentNotice();
     void presentCursor(const Pc& pc, bool cellsChanged);
     void drawCell(int index, std::uint16_t cell);
+    int lastShownRow(const std::uint8_t* page) const;
+    void leaveBelow(int lastRow);
     void fitToTerminal();
-    void readInput(Pc& pc);
-    void readWaitingCharacters();
+    void readInput(Pc& pc, bool mayWait);
+    bool readWaitingCharacters(int waitMs);
     void deliverKeys(Pc& pc);
     void readLockKeys(Pc& pc);
     void presentAttached();
+    void leave();
 
     TerminalPalette palette_ = TerminalPalette::Monochrome;
+    TerminalPalette lookPalette_ = TerminalPalette::Monochrome;
+    bool looksReady_ = false;
     std::array<Look, 256> looks_{};
+    std::array<Glyph, 256> glyphs_{};
+    std::array<std::uint16_t, kPageCells> shown_{};
     bool started_ = false;
     bool restored_ = false;
     bool tooSmall_ = false;
     bool redrawAll_ = true;
-    bool cursorShown_ = false;
+    int cursorVisibility_ = -1;  // curses' curs_set value last set
     int cursorRow_ = -1;
     int cursorColumn_ = -1;
+    int leaveRow_ = -1;  // the last row showing anything, which the cursor is left below
     bool linuxConsole_ = false;
     bool speakerAllowed_ = true;
     const Pc* pc_ = nullptr;

@@ -1,0 +1,489 @@
+#include "platform/terminal_host.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <ctime>
+#include <string_view>
+#include <thread>
+
+#include "platform/bios_keys.h"
+#include "platform/terminal_cp437.h"
+#include "platform/terminal_terminfo.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kEscDelayMs = 25;     // how long curses and the decoder wait for the rest of a key sequence
+constexpr int kIdleWaitMs = 20;     // how long a poll waits for a key before it answers "none"
+constexpr double kTicksPerSecond = 18.2;
+constexpr int kSpeakerClockHz = 1193180;  // the PC timer's input clock, which KDMKTONE divides
+constexpr int kColourCellLines = 8;       // scan lines of a character cell: CGA, MDA
+constexpr int kMonoCellLines = 14;
+constexpr int kCursorHidden = 0;          // curs_set values
+constexpr int kCursorNormal = 1;
+constexpr int kCursorBlock = 2;
+// Keyboard flags of KDGKBLED/KDSKBLED: the lock states (the high nibble holds their defaults).
+constexpr int kLinuxScrollLock = 0x01;
+constexpr int kLinuxNumLock = 0x02;
+constexpr int kLinuxCapsLock = 0x04;
+
+constexpr std::array kOutsideSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// What a signal handler needs to give the terminal back: the modes the
+// terminal had before, and the bytes that reset the attributes, show the
+// cursor, end keypad mode and put the cursor below the page.  Prepared
+// beforehand, since a handler may neither allocate nor call curses; two
+// buffers, so that a signal never sees one half rewritten.
+struct LeaveBytes {
+    char bytes[256] = {};
+    std::size_t length = 0;
+};
+
+struct LeaveState {
+    volatile sig_atomic_t armed = 0;
+    termios modes{};
+    std::array<LeaveBytes, 2> buffers{};
+    volatile sig_atomic_t current = 0;
+};
+LeaveState gLeave;
+
+struct SavedAction {
+    int signal;
+    struct sigaction action;
+};
+std::array<SavedAction, kOutsideSignals.size() + kCrashSignals.size()> gSavedActions{};
+bool gHandlersInstalled = false;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void GiveTerminalBack() {
+    if (!gLeave.armed) return;
+    gLeave.armed = 0;
+    const LeaveBytes& leaving = gLeave.buffers[gLeave.current];
+    WriteAll(STDOUT_FILENO, leaving.bytes, leaving.length);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &gLeave.modes);
+}
+
+void OnOutsideSignal(int signal) {
+    GiveTerminalBack();
+    _exit(128 + signal);
+}
+
+void OnCrashSignal(int signal) {
+    GiveTerminalBack();
+    ::signal(signal, SIG_DFL);
+    raise(signal);  // delivered with its default action when the handler returns
+}
+
+void InstallSignalHandlers() {
+    std::size_t n = 0;
+    auto install = [&](int signal, void (*handler)(int)) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigfillset(&action.sa_mask);
+        gSavedActions[n].signal = signal;
+        sigaction(signal, &action, &gSavedActions[n].action);
+        ++n;
+    };
+    for (int signal : kOutsideSignals) install(signal, OnOutsideSignal);
+    for (int signal : kCrashSignals) install(signal, OnCrashSignal);
+    gHandlersInstalled = true;
+}
+
+void RemoveSignalHandlers() {
+    if (!gHandlersInstalled) return;
+    for (const SavedAction& saved : gSavedActions) sigaction(saved.signal, &saved.action, nullptr);
+    gHandlersInstalled = false;
+}
+
+// Prepares the leaving bytes for a page whose last row showing anything is
+// lastRow (from 0; -1 for none): the cursor goes to the start of the row
+// below it, and when the terminal has no row below, the page scrolls up one
+// row to make one.
+void PrepareLeaving(int lastRow) {
+    const bool rowBelow = lastRow + 1 < LINES;
+    const std::string out = LeavingSequence(rowBelow ? lastRow + 1 : LINES - 1, !rowBelow);
+    const int next = 1 - gLeave.current;
+    LeaveBytes& leaving = gLeave.buffers[next];
+    leaving.length = std::min(out.size(), sizeof leaving.bytes);
+    std::memcpy(leaving.bytes, out.data(), leaving.length);
+    gLeave.current = next;
+}
+
+[[noreturn]] void FailToStart(const std::string& message) {
+    RemoveSignalHandlers();
+    gLeave.armed = 0;
+    std::fprintf(stderr, "korvel: %s\n", message.c_str());
+    throw ProgramEnd{1};
+}
+
+bool PageHoldsAnything(const Pc& pc) {
+    const std::uint8_t* page = pc.shownPage();
+    return std::any_of(page, page + kPageBytes, [](std::uint8_t byte) { return byte != 0; });
+}
+
+std::string SizeNotice(int columns, int rows) {
+    return "Please make the terminal at least " + std::to_string(kScreenColumns) + " x " +
+           std::to_string(kScreenRows) + " (it is " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
+}
+
+// curs_set value for a BIOS cursor shape: hidden, the usual underline, or a
+// block when the cursor fills half its cell or more (the insert cursor).
+int CursorVisibility(std::uint16_t shape, bool mono) {
+    if (shape & kCursorHiddenBit) return kCursorHidden;
+    const int start = (shape >> 8) & 0x1F;
+    const int end = shape & 0x1F;
+    const int cellLines = mono ? kMonoCellLines : kColourCellLines;
+    return end - start + 1 >= cellLines / 2 ? kCursorBlock : kCursorNormal;
+}
+
+void SleepFor(std::chrono::microseconds duration) {
+    if (duration.count() > 0) std::this_thread::sleep_for(duration);
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() : palette_(ProbeTerminalPalette()) {}
+
+TerminalHost::~TerminalHost() { restore(); }
+
+void TerminalHost::start() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
+    std::setlocale(LC_CTYPE, "");
+    tcgetattr(STDIN_FILENO, &gLeave.modes);
+    gLeave.buffers[gLeave.current].length = 0;
+    gLeave.armed = 1;
+    // Before curses starts, so that it leaves these signals to us.
+    InstallSignalHandlers();
+    std::fflush(stdout);
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        const char* term = std::getenv("TERM");
+        FailToStart(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
+    }
+    StayOnNormalScreen();
+    cursorVisibility_ = kCursorHidden;
+    raw();  // Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and Ctrl+Q are keys, as on the PC
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    set_escdelay(kEscDelayMs);
+    setUpColours();
+    setUpGlyphs();
+    int keyboardType = 0;
+    linuxConsole_ = ioctl(STDIN_FILENO, KDGKBTYPE, &keyboardType) == 0;
+    started_ = true;
+    fitToTerminal();
+}
+
+void TerminalHost::setUpColours() {
+    if (palette_ == TerminalPalette::Monochrome) return;
+    if (start_color() != OK) {
+        palette_ = TerminalPalette::Monochrome;
+        return;
+    }
+    palette_ = ChoosePalette(nullptr, COLORS, COLOR_PAIRS);
+    if (palette_ == TerminalPalette::Monochrome) return;
+    // Pair 0 is black on black like every other pair of the palette.
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    for (int pair = 1; pair < ColourPairCount(palette_); ++pair)
+        init_pair(static_cast<short>(pair), static_cast<short>(PairForeground(pair, palette_)),
+                  static_cast<short>(PairBackground(pair, palette_)));
+}
+
+void TerminalHost::setUpLooks(TerminalPalette palette) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const CellStyle style = StyleOfAttribute(static_cast<std::uint8_t>(attribute), palette);
+        Look& look = looks_[attribute];
+        look.hidden = style.hidden;
+        look.pair = static_cast<short>(ColourPairOf(style, palette));
+        attr_t attributes = A_NORMAL;
+        if (style.bold) attributes |= A_BOLD;
+        if (style.blink) attributes |= A_BLINK;
+        if (style.underline) attributes |= A_UNDERLINE;
+        if (style.reverse) attributes |= A_REVERSE;
+        look.attributes = style.hidden ? A_NORMAL : attributes;
+        look.showsOnBlank = style.reverse || style.underline ||
+                            (palette != TerminalPalette::Monochrome && style.background != 0);
+    }
+    lookPalette_ = palette;
+    looksReady_ = true;
+}
+
+// Each code as the terminal can show it in one column: its own glyph when
+// the locale's character set has it, else a line-drawing stand-in, else "?".
+void TerminalHost::setUpGlyphs() {
+    for (int code = 0; code < 256; ++code) {
+        const char32_t unicode = Cp437Glyph(static_cast<std::uint8_t>(code));
+        const wchar_t wide = static_cast<wchar_t>(unicode);
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        Glyph& glyph = glyphs_[code];
+        if (wcwidth(wide) == 1 && std::wcrtomb(bytes, wide, &state) != static_cast<std::size_t>(-1)) {
+            glyph = {wide, A_NORMAL};
+        } else if (const char letter = Cp437LineDrawingLetter(static_cast<std::uint8_t>(code))) {
+            const chtype acs = NCURSES_ACS(letter);
+            glyph = {static_cast<wchar_t>(acs & A_CHARTEXT), static_cast<unsigned>(acs & A_ATTRIBUTES)};
+        } else {
+            glyph = {L'?', A_NORMAL};
+        }
+    }
+}
+
+void TerminalHost::fitToTerminal() {
+    tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
+    redrawAll_ = true;
+    cursorRow_ = cursorColumn_ = -1;
+    clearok(curscr, TRUE);
+    // The notice is row 0; a page's rows are found when it is drawn again.
+    leaveBelow(0);
+}
+
+void TerminalHost::leaveBelow(int lastRow) {
+    leaveRow_ = lastRow;
+    PrepareLeaving(lastRow);
+}
+
+void TerminalHost::pump(Pc& pc, bool mayWait) {
+    if (restored_) return;
+    pc_ = &pc;
+    present(pc);
+    if (linuxConsole_) readLockKeys(pc);
+    readInput(pc, mayWait);
+}
+
+void TerminalHost::present(const Pc& pc) {
+    if (!started_) start();
+    if (tooSmall_) {
+        presentNotice();
+        return;
+    }
+    const TerminalPalette palette = pc.monochrome() ? TerminalPalette::Monochrome : palette_;
+    if (!looksReady_ || palette != lookPalette_) {
+        setUpLooks(palette);
+        redrawAll_ = true;
+    }
+    const std::uint8_t* page = pc.shownPage();
+    bool changed = false;
+    for (int i = 0; i < kPageCells; ++i) {
+        const auto cell = static_cast<std::uint16_t>(page[2 * i] | page[2 * i + 1] << 8);
+        if (!redrawAll_ && cell == shown_[i]) continue;
+        drawCell(i, cell);
+        shown_[i] = cell;
+        changed = true;
+    }
+    redrawAll_ = false;
+    if (changed) {
+        const int lastRow = lastShownRow(page);
+        if (lastRow != leaveRow_) leaveBelow(lastRow);
+    }
+    presentCursor(pc, changed);
+}
+
+int TerminalHost::lastShownRow(const std::uint8_t* page) const {
+    for (int row = kScreenRows - 1; row >= 0; --row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const std::uint8_t* cell = page + (row * kScreenColumns + column) * 2;
+            const Look& look = looks_[cell[1]];
+            const bool blank = look.hidden || cell[0] == 0 || cell[0] == ' ' || cell[0] == 255;
+            if (!blank || look.showsOnBlank) return row;
+        }
+    }
+    return -1;
+}
+
+void TerminalHost::presentNotice() {
+    if (!redrawAll_) return;
+    redrawAll_ = false;
+    if (cursorVisibility_ != kCursorHidden) curs_set(cursorVisibility_ = kCursorHidden);
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    mvwaddnstr(stdscr, 0, 0, SizeNotice(COLS, LINES).c_str(), COLS);
+    wrefresh(stdscr);
+}
+
+void TerminalHost::drawCell(int index, std::uint16_t cell) {
+    const std::uint8_t code = cell & 0xFF;
+    const Look& look = looks_[cell >> 8];
+    const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[code];
+    const wchar_t text[2] = {glyph.character, L'\0'};
+    cchar_t drawn;
+    setcchar(&drawn, text, look.attributes | glyph.attributes, look.pair, nullptr);
+    mvwadd_wch(stdscr, index / kScreenColumns, index % kScreenColumns, &drawn);
+}
+
+void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
+    const int visibility = CursorVisibility(pc.bios.cursorShape, pc.monochrome());
+    const std::uint16_t position = pc.bios.cursorPos[pc.bios.activePage & 7];
+    const int row = std::min(position >> 8, kScreenRows - 1);
+    const int column = std::min(position & 0xFF, kScreenColumns - 1);
+    const bool hiding = visibility == kCursorHidden && cursorVisibility_ != kCursorHidden;
+    const bool moved = visibility != kCursorHidden &&
+                       (row != cursorRow_ || column != cursorColumn_ || cursorVisibility_ != visibility);
+    if (hiding) curs_set(kCursorHidden);
+    // A hidden cursor is left wherever the drawing ended: no bytes to move it.
+    leaveok(stdscr, visibility == kCursorHidden ? TRUE : FALSE);
+    if (visibility != kCursorHidden) {
+        wmove(stdscr, row, column);
+        cursorRow_ = row;
+        cursorColumn_ = column;
+    }
+    if (cellsChanged || moved) {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+    if (visibility != cursorVisibility_ && visibility != kCursorHidden) curs_set(visibility);
+    cursorVisibility_ = visibility;
+}
+
+void TerminalHost::readInput(Pc& pc, bool mayWait) {
+    const bool idle = mayWait && pc.keyBuffer.empty() && !AwaitsMore(decoder_);
+    readWaitingCharacters(idle ? kIdleWaitMs : 0);
+    // A sequence not yet ended, or a lone Esc: wait briefly for the rest.
+    if (AwaitsMore(decoder_) && !readWaitingCharacters(kEscDelayMs)) SettleKeys(decoder_, decoded_);
+    deliverKeys(pc);
+}
+
+// Reads what the terminal sent, waiting up to waitMs for the first
+// character; returns whether anything came.
+bool TerminalHost::readWaitingCharacters(int waitMs) {
+    bool any = false;
+    for (int wait = waitMs;; wait = 0) {
+        wtimeout(stdscr, wait);
+        wint_t c = 0;
+        const int kind = wget_wch(stdscr, &c);
+        if (kind == ERR) return any;
+        any = true;
+        if (kind == KEY_CODE_YES) {
+            const int code = static_cast<int>(c);
+            if (code == KEY_RESIZE) {
+                fitToTerminal();
+                continue;
+            }
+            const char* name = keyname(code);
+            DecodeCursesKey(decoder_, code, name != nullptr ? name : "", decoded_);
+        } else {
+            DecodeCharacter(decoder_, static_cast<char32_t>(c), decoded_);
+        }
+    }
+}
+
+void TerminalHost::deliverKeys(Pc& pc) {
+    // Keys typed while the page cannot be seen are not taken.
+    if (!tooSmall_) {
+        for (const KeyPair& key : decoded_) {
+            if (key.ascii == 0 && key.scan == scan::kIns) pc.bios.keyboardFlags ^= kInsertFlag;
+            pc.pushKey(key);
+        }
+    }
+    decoded_.clear();
+}
+
+void TerminalHost::readLockKeys(Pc& pc) {
+    char flags = 0;
+    if (ioctl(STDIN_FILENO, KDGKBLED, &flags) != 0) return;
+    std::uint8_t bios = pc.bios.keyboardFlags & ~(kCapsLockFlag | kNumLockFlag | kScrollLockFlag);
+    if (flags & kLinuxCapsLock) bios |= kCapsLockFlag;
+    if (flags & kLinuxNumLock) bios |= kNumLockFlag;
+    if (flags & kLinuxScrollLock) bios |= kScrollLockFlag;
+    pc.bios.keyboardFlags = bios;
+}
+
+void TerminalHost::lockKeysChanged(std::uint8_t flags) {
+    if (!started_ || !linuxConsole_) return;
+    char current = 0;
+    if (ioctl(STDIN_FILENO, KDGKBLED, &current) != 0) return;
+    int wanted = current & ~(kLinuxCapsLock | kLinuxNumLock | kLinuxScrollLock);
+    if (flags & kCapsLockFlag) wanted |= kLinuxCapsLock;
+    if (flags & kNumLockFlag) wanted |= kLinuxNumLock;
+    if (flags & kScrollLockFlag) wanted |= kLinuxScrollLock;
+    ioctl(STDIN_FILENO, KDSKBLED, static_cast<unsigned long>(wanted));
+}
+
+LocalTime TerminalHost::now() const {
+    using namespace std::chrono;
+    const auto clock = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(clock);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millisecond = duration_cast<milliseconds>(clock.time_since_epoch()).count() % 1000;
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+            local.tm_min,         local.tm_sec,     static_cast<int>(millisecond)};
+}
+
+void TerminalHost::presentAttached() {
+    if (!restored_ && pc_ != nullptr) present(*pc_);
+}
+
+void TerminalHost::bell() {
+    presentAttached();
+    if (started_ && !restored_) beep();
+}
+
+void TerminalHost::tone(int hz, int ticks) {
+    presentAttached();
+    const auto duration = std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6));
+    if (linuxConsole_ && speakerAllowed_ && hz > 0 && ticks > 0) {
+        const auto ms = static_cast<unsigned long>(duration.count() / 1000);
+        const unsigned long counter = std::min(kSpeakerClockHz / hz, 0xFFFF);
+        const unsigned long argument = (std::min(ms, 0xFFFFUL) << 16) | counter;
+        // Not the console's owner: tones stay silent from now on.
+        if (ioctl(STDIN_FILENO, KDMKTONE, argument) != 0) speakerAllowed_ = false;
+    }
+    SleepFor(duration);
+}
+
+void TerminalHost::delay(std::chrono::microseconds duration) {
+    presentAttached();
+    SleepFor(duration);
+}
+
+void TerminalHost::restore() {
+    if (restored_) return;
+    // What the program drew last is shown, even if it ended without a poll.
+    if (!started_ && pc_ != nullptr && PageHoldsAnything(*pc_)) {
+        try {
+            start();
+        } catch (const ProgramEnd&) {
+            restored_ = true;
+            return;
+        }
+    }
+    restored_ = true;
+    if (!started_) return;
+    if (pc_ != nullptr) present(*pc_);
+    leave();
+}
+
+void TerminalHost::leave() {
+    endwin();
+    GiveTerminalBack();
+    RemoveSignalHandlers();
+}
+
+}  // namespace korvel

@@ -1,0 +1,62 @@
+#include "platform/terminal_terminfo.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace korvel {
+
+namespace {
+
+// Appends a terminfo string; an absent capability appends nothing.
+void AppendCapability(std::string& out, const char* capability) {
+    if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) out += capability;
+}
+
+int WriteByte(int c) {
+    const char byte = static_cast<char>(c);
+    return write(STDOUT_FILENO, &byte, 1) == 1 ? c : EOF;
+}
+
+}  // namespace
+
+TerminalPalette ProbeTerminalPalette() {
+    const char* noColour = std::getenv("NO_COLOR");
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return TerminalPalette::Monochrome;
+    const TerminalPalette palette = ChoosePalette(noColour, tigetnum("colors"), tigetnum("pairs"));
+    del_curterm(cur_term);
+    return palette;
+}
+
+// curses keeps its own copy of the description, which the capability
+// macros do not reach but tigetstr answers from.  It has entered the
+// alternate screen while starting (still in its output buffer, which
+// curs_set sends); the screen is left at once, and with both strings
+// emptied in place curses never switches again, not even when it ends.
+void StayOnNormalScreen() {
+    char* enter = tigetstr("smcup");
+    char* leave = tigetstr("rmcup");
+    auto present = [](const char* value) { return value != nullptr && value != reinterpret_cast<char*>(-1); };
+    curs_set(0);
+    if (present(enter) && present(leave)) tputs(leave, 1, WriteByte);
+    for (char* value : {enter, leave})
+        if (present(value)) value[0] = '\0';
+}
+
+std::string LeavingSequence(int row, bool scroll) {
+    std::string out = "\x18";  // CAN: ends an escape sequence that a signal cut short
+    AppendCapability(out, exit_attribute_mode);
+    AppendCapability(out, exit_alt_charset_mode);
+    AppendCapability(out, keypad_local);
+    AppendCapability(out, cursor_normal);
+    if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, 0));
+    out += scroll ? "\r\n" : "\r";
+    return out;
+}
+
+}  // namespace korvel

@@ -1,0 +1,26 @@
+// What the terminal's description (terminfo) says, for the terminal host:
+// kept apart because the description's names (lines, columns, bell ...)
+// are macros that would clash with ordinary names elsewhere.
+#pragma once
+
+#include <string>
+
+#include "platform/terminal_colours.h"
+
+namespace korvel {
+
+// The palette for the terminal named by TERM, read without touching the
+// terminal; Monochrome when NO_COLOR asks for it or the type is unknown.
+TerminalPalette ProbeTerminalPalette();
+
+// Right after curses has started: the page is to stay on the normal
+// screen, so curses leaves the alternate one and never switches again.
+// The cursor is hidden by the way.
+void StayOnNormalScreen();
+
+// The bytes that end the program's use of the terminal: attributes reset,
+// line drawing and keypad mode off, the cursor shown at the start of row
+// (from 0), followed by a line feed when scroll is set.
+std::string LeavingSequence(int row, bool scroll);
+
+}  // namespace korvel
