@@ -65,9 +65,13 @@ FileOp OpenOperation(char mode) {
     return mode == 'I' ? FileOp::OpenRead : mode == 'O' ? FileOp::OpenWrite : FileOp::OpenAppend;
 }
 
-bool IsDirectory(const std::string& hostPath) {
+// Whether the name stands for a directory.  An output file replaces what
+// stands at its name, so for it a link is not followed: only a directory
+// itself blocks it.
+bool IsDirectory(const std::string& hostPath, char mode) {
     struct stat info {};
-    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const int found = mode == 'O' ? lstat(hostPath.c_str(), &info) : stat(hostPath.c_str(), &info);
+    return found == 0 && S_ISDIR(info.st_mode);
 }
 
 // An output file is made beside its target under a scratch name.
@@ -79,6 +83,12 @@ int CreateScratch(FileChannel& channel) {
     umask(mask);
     fchmod(fd, kNewFileMode & ~mask);
     channel.stream = fdopen(fd, "wb");
+    if (!channel.stream) {
+        const int error = errno;
+        close(fd);
+        unlink(scratch.c_str());
+        return DosErrorOf(error, channel.hostPath);
+    }
     channel.scratchPath = scratch;
     return 0;
 }
@@ -89,7 +99,7 @@ int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) 
     const ResolvedPath path = Resolve(pc, name);
     if (path.error) return path.error;
     if (const int fault = pc.host.injectedFault(OpenOperation(mode), path.hostPath)) return fault;
-    if (IsDirectory(path.hostPath)) return dos_error::kPathFileAccess;
+    if (IsDirectory(path.hostPath, mode)) return dos_error::kPathFileAccess;
     channel.dosName = std::string(name);
     channel.hostPath = path.hostPath;
     channel.mode = mode;
@@ -154,15 +164,15 @@ int CloseChannel(Pc& pc, FileChannel& channel) {
     if (!channel.stream && channel.scratchPath.empty()) return 0;
     if (const int fault = pc.host.injectedFault(FileOp::Close, channel.hostPath)) return fault;
     if (channel.stream) {
-        const bool flushed = std::fflush(channel.stream) == 0 && (channel.mode == 'I' || fsync(fileno(channel.stream)) == 0);
-        const int error = errno;
+        // A file that cannot be made to reach the disk stays open, so that a
+        // retry tries again and a stop drops it.
+        if (std::fflush(channel.stream) != 0 || (channel.mode != 'I' && fsync(fileno(channel.stream)) != 0)) {
+            const int error = errno;
+            std::clearerr(channel.stream);
+            return DosErrorOf(error, channel.hostPath);
+        }
         std::fclose(channel.stream);
         channel.stream = nullptr;
-        if (!flushed) {
-            const int code = DosErrorOf(error, channel.hostPath);
-            AbandonChannel(channel);
-            return code;
-        }
     }
     if (!channel.scratchPath.empty() && std::rename(channel.scratchPath.c_str(), channel.hostPath.c_str()) != 0) {
         return DosErrorOf(errno, channel.hostPath);

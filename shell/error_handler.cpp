@@ -51,21 +51,24 @@ void StartMessage(Pc& pc) {
     SetColor(pc, kMessageColour);
 }
 
-// Waits for R or S; returns when R was typed, ends the program on S.
+// Waits for R or S; returns when R was typed, ends the program on S.  The
+// prompt ends its line like the message above it, so R blanks rows 22 and
+// 23 from column 1 (all but the last column, so that nothing wraps), and
+// the cursor is back in column 1 should the retried step fail again.
 void RetryOrStop(Shell& shell) {
     Pc& pc = shell.pc;
     Locate(pc, CursorRow(pc), kPromptColumn);
-    PrintText(pc, "PRESS:  R = Retry / S = Stop");
+    PrintText(pc, "PRESS:  R = Retry / S = Stop", true);
     for (;;) {
         const std::string key = ReadKey(pc);
         if (key == "R" || key == "r") break;
         if (key == "S" || key == "s") ShowExitScreen(shell, kExitStatusFailure);
     }
     const int column = CursorColumn(pc);
-    Locate(pc, kMessageRow, column);
-    PrintText(pc, std::string(kClearWidth, ' '));
-    Locate(pc, kMessageRow + 1, column);
-    PrintText(pc, std::string(kClearWidth, ' '));
+    for (int row = kMessageRow; row <= kMessageRow + 1; ++row) {
+        Locate(pc, row, column);
+        PrintText(pc, std::string(kClearWidth, ' '), true);
+    }
 }
 
 const ErrorMessage* FindMessage(int code) {

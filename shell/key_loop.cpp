@@ -58,14 +58,18 @@ void RunQuickSetup(Shell& shell) {
 }
 
 // A launch from Enter leaves the loop in the blanked state when it returns,
-// so the next key only restores the screen.
+// so the next key only restores the screen.  The screen is saved first, so
+// that what comes back shows the highlight where it is now.  A position
+// that shows no selection only beeps.
 void LaunchHighlighted(Shell& shell) {
     const int selection = SelectionAtHighlight(shell);
-    shell.screenBlanked = true;
-    if (IsShownSelection(shell, selection))
-        Launch(shell, selection);
-    else
+    if (!IsShownSelection(shell, selection)) {
         Beep(shell.pc);
+        return;
+    }
+    SaveScreen(shell.pc, shell.menuImage, 0, 0);
+    shell.screenBlanked = true;
+    Launch(shell, selection);
 }
 
 constexpr std::array<DispatchRow, 11> kDispatchTable = {{

@@ -3,7 +3,6 @@
 #include "platform/bios_keys.h"
 #include "screen/console.h"
 #include "screen/system.h"
-#include "shell/menu_file.h"
 #include "shell/refusal_tone.h"
 
 namespace korvel {
@@ -23,8 +22,12 @@ struct PromptColours {
     int bg;
 };
 
+// A menu whose S1 equals S2 would hide the prompt: it is shown black on white.
+constexpr PromptColours kPlainPromptColours = {0, 7};
+constexpr PromptColours kEscClearColours = {7, 1};
+
 PromptColours PromptColoursOf(const LoadedMenu& menu) {
-    if (menu.S(1) == menu.S(2)) return {0, 7};
+    if (menu.S(1) == menu.S(2)) return kPlainPromptColours;
     return {menu.S(1), menu.S(2)};
 }
 
@@ -35,6 +38,8 @@ void Blanks(Pc& pc, int width, int fg, int bg) {
 }
 
 // Asks for the selection's password on row 20; true when it was typed right.
+// Every key but Esc and Enter is taken as typed (there is no editing), and
+// the eighth character checks at once.
 bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
     Pc& pc = shell.pc;
     const PromptColours colours = PromptColoursOf(shell.menu);
@@ -46,20 +51,19 @@ bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
     while (static_cast<int>(typed.size()) < kLongestTypedPassword) {
         const std::string key = ReadKey(pc);
         if (key.empty()) continue;
-        if (key.size() == 1 && key[0] == static_cast<char>(ascii::kEsc)) {
-            Blanks(pc, kEscClearWidth, 7, 1);
+        if (key == std::string(1, static_cast<char>(ascii::kEsc))) {
+            ForgetSecret(typed);
+            Blanks(pc, kEscClearWidth, kEscClearColours.fg, kEscClearColours.bg);
             return false;
         }
-        if (key.size() == 1 && key[0] == static_cast<char>(ascii::kEnter)) break;
-        typed += key;
+        if (key == std::string(1, static_cast<char>(ascii::kEnter))) break;
+        AppendSecret(typed, key);
         Locate(pc, kPromptRow, kDotsColumn + dots++);
         PrintText(pc, ".");
     }
-    const bool right = typed == DecodePassword(entry.passwordField);
-    typed.assign(typed.size(), '\0');  // nothing typed stays in memory
+    const bool right = SecretMatches(typed, entry.passwordField);
     Blanks(pc, kPromptWidth, colours.bg, colours.fg);
-    if (!right)
-        SoundRefusal(pc);
+    if (!right) SoundRefusal(pc);
     return right;
 }
 

@@ -1,13 +1,11 @@
 #include "shell/master_lock.h"
 
-#include <array>
 #include <string>
 
 #include "platform/bios_keys.h"
 #include "platform/host.h"
 #include "screen/console.h"
 #include "shell/blanking.h"
-#include "shell/menu_file.h"
 #include "shell/refusal_tone.h"
 
 namespace korvel {
@@ -27,10 +25,13 @@ void ShowPrompt(Pc& pc) {
     PrintText(pc, "Enter password: ");
 }
 
-// Overwrites and empties what was typed, so no password stays in memory.
-void Forget(std::string& typed) {
-    typed.assign(typed.size(), '\0');
-    typed.clear();
+// The dot of the n-th typed character.  The text has no length limit, but
+// its dots stop at the end of the row.
+void ShowDot(Pc& pc, int n) {
+    const int column = kDotsColumn + n - 1;
+    if (column > kScreenColumns) return;
+    Locate(pc, kPromptRow, column);
+    PrintText(pc, ".");
 }
 
 // One prompt: returns the text typed up to Enter.  Blanks the screen after
@@ -53,16 +54,15 @@ std::string ReadMasterPassword(Shell& shell) {
             blanked = false;
             Beep(pc);
             ShowPrompt(pc);
-            Forget(typed);
+            ForgetSecret(typed);
             ResetBlankTimer(shell);
             continue;
         }
         if (key.size() == 1 && key[0] == static_cast<char>(ascii::kEnter)) return typed;
         const int code = static_cast<unsigned char>(key[0]);
         if (code < 1 || code > kHighestTypable) continue;
-        typed += key;
-        Locate(pc, kPromptRow, kDotsColumn + static_cast<int>(typed.size()) - 1);
-        PrintText(pc, ".");
+        AppendSecret(typed, key);
+        ShowDot(pc, static_cast<int>(typed.size()));
         ResetBlankTimer(shell);
     }
 }
@@ -89,24 +89,15 @@ void ApplyMasterLock(Shell& shell) {
     if (field.empty()) return;
     ResetBlankTimer(shell);
     Beep(pc);
-    std::string password = DecodePassword(field);
     for (int tries = 1;; ++tries) {
         SetColor(pc, 7, 0, 0);
         ShowPrompt(pc);
         std::string typed = ReadMasterPassword(shell);
-        const bool right = typed == password;
-        Forget(typed);
-        if (right) {
-            Forget(password);
-            return;
-        }
+        if (SecretMatches(typed, field)) return;
         Locate(pc, kPromptRow, 1);
-        PrintText(pc, std::string(80, ' '));
+        PrintText(pc, std::string(kScreenColumns, ' '));
         SoundRefusal(pc);
-        if (tries >= kTries) {
-            Forget(password);
-            LockOut(pc);
-        }
+        if (tries >= kTries) LockOut(pc);
     }
 }
 

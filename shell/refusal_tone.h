@@ -1,9 +1,13 @@
-// The two falling tones that refuse a wrong password.
+// What the two password prompts share: the falling tones that refuse a
+// wrong password, and typed text that leaves no copy of itself in memory.
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "screen/console.h"
+#include "shell/menu_file.h"
 
 namespace korvel {
 
@@ -15,6 +19,37 @@ inline constexpr std::array<ToneStep, 2> kRefusalTones = {{{523, 5}, {131, 10}}}
 
 inline void SoundRefusal(Pc& pc) {
     for (const ToneStep& step : kRefusalTones) Tone(pc, step.hz, step.ticks);
+}
+
+// Overwrites the text's characters before emptying it; the volatile writes
+// are not optimised away.
+inline void ForgetSecret(std::string& text) {
+    volatile char* cell = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i) cell[i] = '\0';
+    text.clear();
+}
+
+// Appends to a secret; when it must grow, the old storage is wiped before
+// it is given back.
+inline void AppendSecret(std::string& text, std::string_view more) {
+    if (text.size() + more.size() > text.capacity()) {
+        std::string grown;
+        grown.reserve(2 * (text.size() + more.size()));
+        grown.append(text);
+        ForgetSecret(text);
+        text.swap(grown);
+    }
+    text.append(more);
+}
+
+// Compares what was typed with the clear text of a stored password field
+// (letter case counts); both are wiped afterwards.
+inline bool SecretMatches(std::string& typed, std::string_view passwordField) {
+    std::string clear = DecodePassword(passwordField);
+    const bool same = typed == clear;
+    ForgetSecret(clear);
+    ForgetSecret(typed);
+    return same;
 }
 
 }  // namespace korvel

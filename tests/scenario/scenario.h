@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "shell/KORVEL.h"
@@ -43,6 +44,20 @@ inline std::string MenuText(std::initializer_list<std::string> lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+// A stored password field for a clear password: the digit d1, each
+// character raised by the shift 10 x d1 + d2, the digit d2.
+inline std::string PasswordField(const std::string& clear, int d1, int d2) {
+    const int shift = 10 * d1 + d2;
+    std::string field(1, static_cast<char>('0' + d1));
+    for (const char c : clear) {
+        const int code = static_cast<unsigned char>(c) + shift;
+        if (code > 255 || code == '^' || code == '~' || code == '\r' || code == '\n' || code == 0x1A)
+            throw std::invalid_argument("password character cannot be stored with this shift");
+        field += static_cast<char>(code);
+    }
+    return field + static_cast<char>('0' + d2);
 }
 
 }  // namespace korvel::testing
