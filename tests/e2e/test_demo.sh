@@ -9,7 +9,7 @@ cp "$SRC_DIR"/examples/*.KAV "$WORK/"
 start "$BIN_DIR/menu MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
 wait_for "KORVEL DEMO"
 wait_for "(P) Leave the menu"
-screen | grep -qE '[0-9]{1,2}:[0-9]{2}:[0-9]{2} [ap]m' || fail "no clock on the menu"
+screen | grep -qE '[0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M' || fail "no clock on the menu"
 
 keys F1
 wait_for "HELP SCREEN"
