@@ -1,0 +1,118 @@
+// Attribute bytes on the terminal: DOS colours in the terminal's order,
+// bright and blinking forms, the monochrome looks, and the palette choice.
+#include <gtest/gtest.h>
+
+#include "platform/terminal_colours.h"
+
+namespace korvel {
+namespace {
+
+CellStyle Style(int foreground, int background, bool bold = false, bool blink = false) {
+    CellStyle style;
+    style.foreground = foreground;
+    style.background = background;
+    style.bold = bold;
+    style.blink = blink;
+    return style;
+}
+
+CellStyle Mono(bool bold, bool blink, bool underline, bool reverse, bool hidden) {
+    CellStyle style;
+    style.bold = bold;
+    style.blink = blink;
+    style.underline = underline;
+    style.reverse = reverse;
+    style.hidden = hidden;
+    return style;
+}
+
+std::string Describe(const CellStyle& s) {
+    return "fg " + std::to_string(s.foreground) + " bg " + std::to_string(s.background) + (s.bold ? " bold" : "") +
+           (s.blink ? " blink" : "") + (s.underline ? " underline" : "") + (s.reverse ? " reverse" : "") +
+           (s.hidden ? " hidden" : "");
+}
+
+TEST(TerminalColours, DosOrderToTerminalOrder) {
+    // DOS: 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown; the terminal: 1 red, 4 blue, 6 cyan, 3 yellow.
+    const std::uint8_t expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(kDosToAnsiColour[dos], expected[dos]) << dos;
+}
+
+TEST(TerminalColours, AttributesInEachPalette) {
+    struct Case {
+        std::uint8_t attribute;
+        CellStyle colours16;
+        CellStyle colours8;
+    };
+    const Case cases[] = {
+        {0x07, Style(7, 0), Style(7, 0)},
+        {0x1E, Style(11, 4), Style(3, 4, true)},         // yellow on blue
+        {0x4F, Style(15, 1), Style(7, 1, true)},         // white on red
+        {0x30, Style(0, 6), Style(0, 6)},                // black on cyan
+        {0x8F, Style(15, 0, false, true), Style(7, 0, true, true)},  // blinking white
+        {0xCE, Style(11, 1, false, true), Style(3, 1, true, true)},  // blinking yellow on red
+        {0x71, Style(4, 7), Style(4, 7)},
+        {0x00, Style(0, 0), Style(0, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(StyleOfAttribute(c.attribute, TerminalPalette::Colours16)), Describe(c.colours16))
+            << int{c.attribute};
+        EXPECT_EQ(Describe(StyleOfAttribute(c.attribute, TerminalPalette::Colours8)), Describe(c.colours8))
+            << int{c.attribute};
+    }
+}
+
+TEST(TerminalColours, MonochromeLooks) {
+    const std::pair<std::uint8_t, CellStyle> cases[] = {
+        {0x07, Mono(false, false, false, false, false)},  // normal
+        {0x0F, Mono(true, false, false, false, false)},   // bright
+        {0x01, Mono(false, false, true, false, false)},   // underline
+        {0x09, Mono(true, false, true, false, false)},    // bright underline
+        {0x70, Mono(false, false, false, true, false)},   // reverse
+        {0xF0, Mono(false, true, false, true, false)},    // blinking reverse
+        {0x00, Mono(false, false, false, false, true)},   // hidden
+        {0x08, Mono(false, false, false, false, true)},   // hidden, as on the monochrome display
+        {0x87, Mono(false, true, false, false, false)},   // blinking
+        {0x1F, Mono(true, false, false, false, false)},   // colour attributes show as normal or bright
+    };
+    for (const auto& [attribute, style] : cases)
+        EXPECT_EQ(Describe(StyleOfAttribute(attribute, TerminalPalette::Monochrome)), Describe(style))
+            << int{attribute};
+}
+
+TEST(TerminalColours, EveryStyleHasItsOwnPair) {
+    for (TerminalPalette palette : {TerminalPalette::Colours16, TerminalPalette::Colours8}) {
+        for (int attribute = 0; attribute < 256; ++attribute) {
+            const CellStyle style = StyleOfAttribute(static_cast<std::uint8_t>(attribute), palette);
+            const int pair = ColourPairOf(style, palette);
+            ASSERT_GE(pair, 0);
+            ASSERT_LT(pair, ColourPairCount(palette));
+            EXPECT_EQ(PairForeground(pair, palette), style.foreground) << attribute;
+            EXPECT_EQ(PairBackground(pair, palette), style.background) << attribute;
+        }
+    }
+    EXPECT_EQ(ColourPairCount(TerminalPalette::Colours16), 128);
+    EXPECT_EQ(ColourPairCount(TerminalPalette::Colours8), 64);
+}
+
+TEST(TerminalColours, PaletteChoice) {
+    struct Case {
+        const char* noColour;
+        int colours;
+        int pairs;
+        TerminalPalette palette;
+    };
+    const Case cases[] = {
+        {nullptr, 256, 65536, TerminalPalette::Colours16}, {nullptr, 16, 256, TerminalPalette::Colours16},
+        {nullptr, 8, 64, TerminalPalette::Colours8},       {nullptr, 16, 64, TerminalPalette::Colours8},
+        {nullptr, 8, 32, TerminalPalette::Monochrome},     {nullptr, -1, -1, TerminalPalette::Monochrome},
+        {nullptr, 2, 1, TerminalPalette::Monochrome},      {"1", 256, 65536, TerminalPalette::Monochrome},
+        {"", 256, 65536, TerminalPalette::Colours16},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChoosePalette(c.noColour, c.colours, c.pairs), c.palette)
+            << (c.noColour ? c.noColour : "unset") << " " << c.colours << " " << c.pairs;
+}
+
+}  // namespace
+}  // namespace korvel
