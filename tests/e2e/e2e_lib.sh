@@ -21,10 +21,17 @@ fail() {
     exit 1
 }
 
-# Starts a command in a new 80 x 25 pane, in folder $WORK.
+# Starts a command in a new 80 x 25 pane, in folder $WORK.  A server that
+# was just killed may still hold the socket for a moment, so that starting
+# a new one fails ("server exited unexpectedly"): then it is tried again.
 start() {
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
-    tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" "$*"
+    tries=0
+    until tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" "$*" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -gt 20 ] && fail "tmux did not start"
+        sleep 0.1
+    done
 }
 
 screen() { tmux -L "$SOCKET" capture-pane -p; }
