@@ -108,6 +108,20 @@ TEST_F(BatchRun, ChangeDirectoryMatchesNamesWithoutCase) {
     EXPECT_EQ(o.report, (root_ / "Work").string() + "|0|0|");
 }
 
+// The commands of a selection that Quick Setup appended: to the program's
+// directory, run it, back to the menu's directory, and the menu again.
+TEST_F(BatchRun, QuickSetupSelection) {
+    fs::create_directories(root_ / "Lotus");
+    const std::string start = DosDirectoryOf("/", root_.string());
+    WriteBatch({"ECHO OFF", "C:", "CD\\" + start + "\\lotus ", "pwd > RAN.TXT", "C:", "CD\\" + start, "MENU MAIN.KAV"},
+               root_);
+    const Outcome o = Run(root_);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.shown, "\n" + Prompt(root_) + "ECHO OFF\n");
+    EXPECT_EQ(Slurp(root_ / "Lotus" / "RAN.TXT"), (root_ / "Lotus").string() + "\n");
+    EXPECT_EQ(o.report, root_.string() + "|1|1|MAIN.KAV|");
+}
+
 TEST_F(BatchRun, DriveChanges) {
     WriteBatch({"@ECHO OFF", "c:", "D:", "a:", "CD C:", "CD E:"}, root_);
     const Outcome o = Run(root_);
