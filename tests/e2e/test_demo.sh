@@ -11,12 +11,15 @@ wait_for "KORVEL DEMO"
 wait_for "(P) Leave the menu"
 screen | grep -qE '[0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M' || fail "no clock on the menu"
 
+# Row 2 holds the running clock; every other row must come back as it was.
+menu_rows() { screen_with_colours | sed 2d; }
+before=$(menu_rows)
 keys F1
 wait_for "HELP SCREEN"
 wait_for "F3 = Displays Calendar"
 keys Escape
 wait_gone "HELP SCREEN"
-wait_for "(A) Today's date and time"
+[ "$(menu_rows)" = "$before" ] || fail "the menu did not come back unchanged after help"
 
 keys F2
 wait_for "Shows the date and time of this machine."
