@@ -151,13 +151,13 @@ std::string SizeNotice(int columns, int rows) {
 }
 
 // curs_set value for a BIOS cursor shape: hidden, the usual underline, or a
-// block when the cursor fills half its cell or more (the insert cursor).
+// block when the cursor fills more than half its cell (the insert cursor).
 int CursorVisibility(std::uint16_t shape, bool mono) {
     if (shape & kCursorHiddenBit) return kCursorHidden;
     const int start = (shape >> 8) & 0x1F;
     const int end = shape & 0x1F;
     const int cellLines = mono ? kMonoCellLines : kColourCellLines;
-    return end - start + 1 >= cellLines / 2 ? kCursorBlock : kCursorNormal;
+    return end - start + 1 > cellLines / 2 ? kCursorBlock : kCursorNormal;
 }
 
 void SleepFor(std::chrono::microseconds duration) {

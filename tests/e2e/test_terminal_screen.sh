@@ -3,7 +3,8 @@
 # normal screen with its frame, title, clock and selections in their
 # colours; the highlight moved by keys that the terminal description names
 # and by sequences only the host's own decoder knows; function keys in
-# their VT220 and Linux console forms; a lone Esc; Ctrl+C, Ctrl+Z and
+# their VT220 and Linux console forms; a lone Esc; Ins switching the
+# Insert state; Ctrl+C, Ctrl+Z and
 # Ctrl+\ taken as keys; bright colours on a 16-colour and an 8-colour
 # terminal.
 SOCKET=korvel-term-screen
@@ -67,6 +68,22 @@ wait_for " Last Month "
 keys Escape
 wait_gone " Last Month "
 wait_for "F3=CALENDAR"
+
+# Ins toggles the Insert bit as the BIOS does: Quick Setup's path field
+# overwrites, inserts after Ins (as curses names it), overwrites again
+# after ESC [ 2 ~.
+keys F4
+wait_for 'C:\lotus'
+keys Home X
+wait_for '│X:\lotus '
+keys Home IC Y
+wait_for '│YX:\lotus '
+keys -l $'\e[2~'
+keys Z
+wait_for '│YZ:\lotus '
+keys Escape
+wait_gone 'YZ:\lotus'
+wait_for "(A) Editor"
 
 # The terminal's signal keys reach the program as keys and end nothing.
 keys C-c C-z 'C-\'
