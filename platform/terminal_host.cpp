@@ -171,6 +171,7 @@ TerminalHost::TerminalHost() : palette_(ProbeTerminalPalette()) {}
 TerminalHost::~TerminalHost() { restore(); }
 
 void TerminalHost::start() {
+    startTried_ = true;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
     std::setlocale(LC_CTYPE, "");
     tcgetattr(STDIN_FILENO, &gLeave.modes);
@@ -466,7 +467,7 @@ void TerminalHost::delay(std::chrono::microseconds duration) {
 void TerminalHost::restore() {
     if (restored_) return;
     // What the program drew last is shown, even if it ended without a poll.
-    if (!started_ && pc_ != nullptr && PageHoldsAnything(*pc_)) {
+    if (!startTried_ && pc_ != nullptr && PageHoldsAnything(*pc_)) {
         try {
             start();
         } catch (const ProgramEnd&) {

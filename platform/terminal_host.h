@@ -95,6 +95,7 @@ private:
     std::array<Glyph, 256> glyphs_{};
     std::array<std::uint16_t, kPageCells> shown_{};
     bool started_ = false;
+    bool startTried_ = false;  // a failed start is not tried again
     bool restored_ = false;
     bool tooSmall_ = false;
     bool redrawAll_ = true;
