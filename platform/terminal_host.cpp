@@ -1,7 +1,6 @@
 #include "platform/terminal_host.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <linux/kd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -9,13 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <ctime>
-#include <string_view>
+#include <string>
 #include <thread>
 
 #include "platform/bios_keys.h"
