@@ -211,10 +211,19 @@ void TerminalHost::setUpColours() {
     }
     palette_ = ChoosePalette(nullptr, COLORS, COLOR_PAIRS);
     if (palette_ == TerminalPalette::Monochrome) return;
-    // Pair 0 is black on black like every other pair of the palette.
-    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-    for (int pair = 1; pair < ColourPairCount(palette_); ++pair)
-        init_pair(static_cast<short>(pair), static_cast<short>(PairForeground(pair, palette_)),
+    const int count = ColourPairCount(palette_);
+    // curses returns to its pair 0 after every update, so it is best left
+    // the terminal's own colours, cheap to return to, with the palette in
+    // the pairs after it.  A terminal with no pair to spare gets pair 0 as
+    // black on black, the palette's own pair 0.
+    firstPair_ = COLOR_PAIRS > count ? 1 : 0;
+    if (firstPair_ == 1) {
+        use_default_colors();
+    } else {
+        assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    }
+    for (int pair = 1 - firstPair_; pair < count; ++pair)
+        init_pair(static_cast<short>(pair + firstPair_), static_cast<short>(PairForeground(pair, palette_)),
                   static_cast<short>(PairBackground(pair, palette_)));
 }
 
@@ -223,7 +232,8 @@ void TerminalHost::setUpLooks(TerminalPalette palette) {
         const CellStyle style = StyleOfAttribute(static_cast<std::uint8_t>(attribute), palette);
         Look& look = looks_[attribute];
         look.hidden = style.hidden;
-        look.pair = static_cast<short>(ColourPairOf(style, palette));
+        look.pair = static_cast<short>(palette == TerminalPalette::Monochrome ? 0
+                                                                              : ColourPairOf(style, palette) + firstPair_);
         attr_t attributes = A_NORMAL;
         if (style.bold) attributes |= A_BOLD;
         if (style.blink) attributes |= A_BLINK;

@@ -91,6 +91,7 @@ private:
     TerminalPalette palette_ = TerminalPalette::Monochrome;
     TerminalPalette lookPalette_ = TerminalPalette::Monochrome;
     bool looksReady_ = false;
+    int firstPair_ = 0;  // the curses pair of the palette's pair 0
     std::array<Look, 256> looks_{};
     std::array<Glyph, 256> glyphs_{};
     std::array<std::uint16_t, kPageCells> shown_{};
