@@ -38,32 +38,22 @@ screen() { tmux -L "$SOCKET" capture-pane -p; }
 screen_with_colours() { tmux -L "$SOCKET" capture-pane -p -e; }
 keys() { tmux -L "$SOCKET" send-keys "$@"; }
 
-# Waits up to 10 seconds for a text to be on the screen.
-wait_for() {
+# Waits up to 10 seconds for a condition (a command) to hold; the first
+# argument says what went wrong when it never does.
+wait_until() {
+    what=$1
+    shift
     tries=0
-    until screen | grep -qF -- "$1"; do
+    until "$@"; do
         tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "\"$1\" never appeared"
+        [ $tries -gt 100 ] && fail "$what"
         sleep 0.1
     done
 }
 
-# Waits up to 10 seconds for a text to leave the screen.
-wait_gone() {
-    tries=0
-    while screen | grep -qF -- "$1"; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "\"$1\" stayed on the screen"
-        sleep 0.1
-    done
-}
+on_screen() { screen | grep -qF -- "$1"; }
+off_screen() { ! on_screen "$1"; }
 
-# Waits up to 10 seconds for a file to exist.
-wait_file() {
-    tries=0
-    until [ -e "$1" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "$1 was never made"
-        sleep 0.1
-    done
-}
+wait_for() { wait_until "\"$1\" never appeared" on_screen "$1"; }
+wait_gone() { wait_until "\"$1\" stayed on the screen" off_screen "$1"; }
+wait_file() { wait_until "$1 was never made" test -e "$1"; }
