@@ -457,8 +457,12 @@ void TerminalHost::bell() {
     if (started_ && !restored_) beep();
 }
 
+// A tone holds the speaker for its duration but not the program, as the
+// speaker's own timer does: a cursor move clicks and redraws at once.  A
+// tone that follows waits for the speaker, so a sequence keeps its order.
 void TerminalHost::tone(int hz, int ticks) {
     presentAttached();
+    SleepFor(std::chrono::duration_cast<std::chrono::microseconds>(speakerFreeAt_ - std::chrono::steady_clock::now()));
     const auto duration = std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6));
     if (linuxConsole_ && speakerAllowed_ && hz > 0 && ticks > 0) {
         const auto ms = static_cast<unsigned long>(duration.count() / 1000);
@@ -467,7 +471,7 @@ void TerminalHost::tone(int hz, int ticks) {
         // Not the console's owner: tones stay silent from now on.
         if (ioctl(STDIN_FILENO, KDMKTONE, argument) != 0) speakerAllowed_ = false;
     }
-    SleepFor(duration);
+    speakerFreeAt_ = std::chrono::steady_clock::now() + duration;
 }
 
 void TerminalHost::delay(std::chrono::microseconds duration) {

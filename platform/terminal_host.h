@@ -107,6 +107,7 @@ private:
     bool linuxConsole_ = false;
     bool speakerAllowed_ = true;
     const Pc* pc_ = nullptr;
+    std::chrono::steady_clock::time_point speakerFreeAt_{};
     KeyDecoder decoder_;
     std::vector<KeyPair> decoded_;
 };
