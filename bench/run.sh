@@ -82,8 +82,8 @@ fi
 if [ -z "$korvel" ]; then
     korvel=$build/bin/korvel
     say "building korvel (Release) in $build ..."
-    if ! { cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build/bench/build.log" 2>&1 &&
-           ninja -C "$build" korvel >>"$build/bench/build.log" 2>&1; }; then
+    if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$build/bench/build.log" 2>&1 &&
+           cmake --build "$build" --target korvel --parallel >>"$build/bench/build.log" 2>&1; }; then
         say "korvel did not build (see $build/bench/build.log); measuring dialog only"
         korvel=""
     fi
