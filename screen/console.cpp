@@ -1,5 +1,6 @@
 #include "screen/console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +13,13 @@ namespace korvel {
 namespace {
 
 // The BIOS keeps the cursor of page 0 as row << 8 | column, both from 0.
+// The cursor never leaves the screen: a position outside it (a text centred
+// that is wider than the screen starts left of column 1) is taken to the
+// nearest cell, so output always lands in the page.  Column 81 stays
+// possible: it is where output leaves the cursor at the end of a row.
 void SetCursor(Pc& pc, int row, int column) {
+    row = std::clamp(row, 1, kScreenRows);
+    column = std::clamp(column, 1, kScreenColumns + 1);
     pc.bios.cursorPos[0] = static_cast<std::uint16_t>(((row - 1) << 8) | (column - 1));
 }
 

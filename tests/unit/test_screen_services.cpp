@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/simulation_host.h"
+#include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/direct_video.h"
 #include "screen/keyboard.h"
@@ -119,6 +120,22 @@ TEST_F(VideoTest, ImagePrintWritesOnlyTheImage) {
     EXPECT_EQ(image[(80 + 2) * 2], 'H');
     EXPECT_EQ(image[(80 + 3) * 2 + 1], 0x1F);
     EXPECT_EQ(cell(2, 3), 0);
+}
+
+TEST_F(VideoTest, LocateKeepsTheCursorOnTheScreen) {
+    struct Case {
+        int row, column, cursorRow, cursorColumn;
+    };
+    const Case cases[] = {{25, 80, 25, 80}, {0, -70, 1, 1}, {11, -300, 11, 1}, {40, 200, 25, 81}, {3, 81, 3, 81}};
+    for (const Case& c : cases) {
+        Locate(pc, c.row, c.column);
+        EXPECT_EQ(CursorRow(pc), c.cursorRow) << c.row << "," << c.column;
+        EXPECT_EQ(CursorColumn(pc), c.cursorColumn) << c.row << "," << c.column;
+    }
+    Locate(pc, 10, -500);
+    PrintText(pc, "AB");
+    EXPECT_EQ(cell(10, 1), 'A');
+    EXPECT_EQ(cell(10, 2), 'B');
 }
 
 TEST_F(VideoTest, LockKeysSetAndRead) {

@@ -1,0 +1,129 @@
+// Menu files and names that no editor would write: very long, binary, too
+// many selections, lines of nothing but delimiters, odd line ends.  The
+// program must load or refuse them as the rules say and never write outside
+// the screen.
+#include <gtest/gtest.h>
+
+#include "menu_fixtures.h"
+
+namespace korvel::testing {
+namespace {
+
+constexpr int kSelectionAttr = 0x1F;  // 15 on 1
+constexpr int kHighlightAttr = 0x70;  // 0 on 7
+
+// A name wider than the screen is centred left of column 1: its messages
+// start at column 1 instead and run on over the next rows.
+TEST(OddMenuFiles, MissingNameWiderThanTheScreenStaysOnIt) {
+    for (const std::size_t length : {200u, 470u, 600u}) {
+        Scenario s;
+        const std::string name = std::string(length - 4, 'N') + ".KAV";
+        s.Then([&](Pc&) {
+            EXPECT_EQ(s.Text(10, 1, 5), "File ") << length;
+            EXPECT_EQ(s.Text(10, 6, 75), std::string(75, 'N')) << length;
+            EXPECT_EQ(s.Text(11, 1, 30), "Run \"MNUEDIT.EXE\" to create \"N") << length;
+            EXPECT_EQ(s.Text(13, 27, 25), "press any key to continue") << length;
+        });
+        s.Key('x');
+        EXPECT_EQ(s.Run(name), 0) << length;
+        EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO OFF\r\nCD\\\r\n") << length;
+    }
+}
+
+// Folders deep enough that the menu file's name is longer than the screen.
+TEST(OddMenuFiles, LongNameOfAMenuThatExistsLoadsIt) {
+    Scenario s;
+    std::string dos, host;
+    for (char level = 'A'; level <= 'E'; ++level) {
+        dos += std::string(100, level) + "\\";
+        host += std::string(100, level) + "/";
+    }
+    s.File(host + "MAIN.KAV", MenuOf(2));
+    s.Wait(SimulatedPc::Ms(100));
+    EXPECT_EQ(s.Run(dos + "MAIN.KAV"), std::nullopt);
+    EXPECT_EQ(s.Text(12, 22, 10), "(A) Item A");
+    EXPECT_EQ(s.Attr(12, 22), kHighlightAttr);
+}
+
+TEST(OddMenuFiles, MegabyteLinesLoadAndDrawWithinTheScreen) {
+    Scenario s;
+    const std::string huge(1 << 20, 'x');
+    s.File("MAIN.KAV", MenuFile(HeaderLine(huge), {"^" + huge + "^ECHO A^", "~" + huge + "~", "^Item B^ECHO B^"}));
+    s.Then([&](Pc&) {
+        EXPECT_EQ(s.Text(12, 22, 6), "(A) xx");
+        // The long text runs on over the rows to the end of the page; the
+        // title, centred far left of column 1, is not drawn.
+        EXPECT_EQ(s.Text(25, 1, 80), std::string(80, 'x'));
+        EXPECT_EQ(s.Attr(25, 80), kHighlightAttr);
+        EXPECT_EQ(s.Text(2, 14, 54), std::string(54, ' '));
+    });
+    s.Type("b");
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO B\r\n");
+}
+
+// Every byte but the line ends, the delimiters and Ctrl+Z, in texts and
+// commands: read as they stand and written to TEMP.BAT unchanged.
+TEST(OddMenuFiles, BinaryBytesAreReadAsBytes) {
+    std::string bytes;
+    for (int c = 0; c < 256; ++c)
+        if (c != '\r' && c != '\n' && c != '^' && c != '~' && c != 0x1A) bytes += static_cast<char>(c);
+    Scenario s;
+    s.File("MAIN.KAV", MenuFile(HeaderLine("Bin"), {"^" + bytes.substr(0, 40) + "^" + bytes + "^"}));
+    s.Then([&](Pc&) {
+        EXPECT_EQ(s.Text(12, 26, 40), bytes.substr(0, 40));
+        EXPECT_EQ(s.Attr(12, 26), kHighlightAttr);
+    });
+    s.Type("a");
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Read("TEMP.BAT"), bytes + "\r\n");
+}
+
+// 30 selections, each with its tilde line: A to Z load, the rest is ignored.
+TEST(OddMenuFiles, SelectionsBeyondZWithTheirTildeLinesAreIgnored) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 30; ++i) {
+        lines.push_back("^Item " + std::to_string(i) + "^ECHO " + std::to_string(i) + "^");
+        lines.push_back("~About " + std::to_string(i) + "~");
+    }
+    lines.push_back("not a menu line at all");  // after the 27th: never read
+    for (const char letter : {'Z', '['}) {
+        Scenario s;
+        s.File("MAIN.KAV", MenuFile(HeaderLine("Many"), lines));
+        s.Then([&](Pc&) {
+            EXPECT_EQ(s.Text(18, 6, 12), "(M) Item 13 ");
+            EXPECT_EQ(s.Text(18, 42, 12), "(Z) Item 26 ");
+            EXPECT_EQ(s.Attr(18, 42), kSelectionAttr);
+        });
+        s.Key(static_cast<std::uint8_t>(letter));
+        if (letter == 'Z') {
+            EXPECT_EQ(s.Run(), 0);
+            EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO 26\r\n");
+        } else {
+            EXPECT_EQ(s.Run(), std::nullopt);
+            EXPECT_EQ(s.host.bells(), 1);
+        }
+    }
+}
+
+// Lines of nothing but delimiters open entries without fields; a lone CR,
+// a lone LF and CR LF all end a line; Ctrl+Z ends the file.
+TEST(OddMenuFiles, BareDelimitersOddLineEndsAndEndOfText) {
+    const std::string file = std::string("^Odd^1^14^7^0^7^0^15^11^14^1^\r") + "^\n" + "~^\r\n" + "^Item C^ECHO C^\r" +
+                             "~\n" + "^" + "\x1A" + "this is not read\r\n";
+    Scenario s;
+    s.File("MAIN.KAV", file);
+    s.Then([&](Pc&) {
+        EXPECT_EQ(s.Text(2, 38, 3), "Odd");
+        // Four selections at rows 11 to 14; A and B have no text, D is a lone caret.
+        for (int row : {11, 12, 14}) EXPECT_EQ(s.Text(row, 22, 10), std::string(10, ' ')) << row;
+        EXPECT_EQ(s.Text(13, 22, 10), "(C) Item C");
+    });
+    s.Type("dc");  // D has no text: it only beeps
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO C\r\n");
+    EXPECT_EQ(s.host.bells(), 1);
+}
+
+}  // namespace
+}  // namespace korvel::testing
