@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,9 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-char Upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                               [](char x, char y) { return Upper(x) == Upper(y); });
+                                               [](char x, char y) { return DosUpper(x) == DosUpper(y); });
 }
 
 std::vector<std::string> SplitLevels(std::string_view path) {
@@ -103,7 +98,7 @@ std::string FcbForm(std::string_view name, bool isPattern) {
                 out.append(width - out.size(), '?');
                 break;
             }
-            out += Upper(c);
+            out += DosUpper(c);
         }
         out.append(width - out.size(), ' ');
         return out;
@@ -113,11 +108,15 @@ std::string FcbForm(std::string_view name, bool isPattern) {
 
 }  // namespace
 
+char DosUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where, std::string_view dosPath) {
     ResolvedPath result;
     result.drive = where.currentDrive;
     if (dosPath.size() >= 2 && dosPath[1] == ':') {
-        result.drive = Upper(dosPath[0]);
+        result.drive = DosUpper(dosPath[0]);
         dosPath.remove_prefix(2);
     }
     if (result.drive != kOnlyDrive) {

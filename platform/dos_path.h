@@ -23,6 +23,10 @@ struct ResolvedPath {
     std::string hostPath;  // the host file system path
 };
 
+// A character in capitals as DOS raises it: a to z only, whatever the C
+// library's locale says (in a Turkish one, i would not become I).
+char DosUpper(char c);
+
 // Resolves dosPath (absolute or relative, with or without a drive).
 // "." and ".." levels are folded; ".." above the root stays at the root.
 ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where, std::string_view dosPath);

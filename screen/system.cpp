@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 
 #include "platform/dos_path.h"
@@ -233,7 +232,7 @@ void RunCommand(Pc& pc, std::string_view text, Here /*here*/) {
     // A drive change to a drive that exists; the interpreter answers
     // anything else with a message of its own and changes nothing.
     if (text.size() == 2 && text[1] == ':') {
-        const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        const char drive = DosUpper(text[0]);
         if (Resolve(pc, std::string{drive, ':'}).error == 0) pc.dos.currentDrive = drive;
     }
 }
@@ -241,8 +240,7 @@ void RunCommand(Pc& pc, std::string_view text, Here /*here*/) {
 std::string CommandTail(const Pc& pc) {
     std::string tail = pc.dos.commandTail;
     tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size() : tail.find_first_not_of(' '));
-    for (char& c : tail)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : tail) c = DosUpper(c);
     return tail;
 }
 

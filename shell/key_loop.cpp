@@ -1,9 +1,9 @@
 #include "shell/key_loop.h"
 
 #include <array>
-#include <cctype>
 
 #include "platform/bios_keys.h"
+#include "platform/dos_path.h"
 #include "calendar/VCALENDR.h"
 #include "popup/help_screen.h"
 #include "popup/quick_setup.h"
@@ -94,7 +94,7 @@ bool Matches(const DispatchRow& row, const std::string& key) {
 
 // Any other key names a selection by its letter, or beeps.
 void SelectionKey(Shell& shell, const std::string& key) {
-    const int letter = std::toupper(static_cast<unsigned char>(key[0])) - 64;
+    const int letter = static_cast<unsigned char>(DosUpper(key[0])) - 64;
     if (letter < 1 || letter > shell.menu.selectionCount) {
         Beep(shell.pc);
         return;

@@ -1,6 +1,8 @@
 // The key loop: blanking, waking, and the keys that do nothing but beep.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "menu_fixtures.h"
 
 namespace korvel::testing {
@@ -82,6 +84,26 @@ TEST(KeyLoop, EscAndUnknownLettersChangeNothing) {
         EXPECT_FALSE(s.Exists("TEMP.BAT"));
         EXPECT_EQ(s.Attr(11, 22), 0x70);
     }
+}
+
+// The terminal host takes the character type from the environment; in a
+// Turkish locale the C library would not raise i to I.
+TEST(KeyLoop, LowerCaseLetterSelectsWhateverTheLocale) {
+    bool turkish = false;
+    for (const char* name : {"tr_TR.ISO-8859-9", "tr_TR.UTF-8", "tr_TR.utf8", "tr_TR"})
+        if (std::setlocale(LC_CTYPE, name)) {
+            turkish = true;
+            break;
+        }
+    if (!turkish) GTEST_SKIP() << "no Turkish locale installed";
+    Scenario s;
+    s.File("MAIN.KAV", MenuOf(10));
+    s.Type("i");
+    const auto status = s.Run();
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO I\r\n");
+    EXPECT_EQ(s.host.bells(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // searches, drives and directory tests.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +164,31 @@ TEST_F(DosModel, DrivesDirectoriesAndTheCurrentDirectory) {
     std::string drive = " ";
     GetCurrentDrive(pc, drive);
     EXPECT_EQ(drive, "C");
+}
+
+// A locale whose capitals are not those of DOS: in Turkish, i is not the
+// small letter of I.  The terminal host takes the character type from the
+// environment, so names must not follow it.
+struct TurkishLocale {
+    TurkishLocale() {
+        for (const char* name : {"tr_TR.ISO-8859-9", "tr_TR.UTF-8", "tr_TR.utf8", "tr_TR"})
+            if (std::setlocale(LC_CTYPE, name)) {
+                active = true;
+                break;
+            }
+    }
+    ~TurkishLocale() { std::setlocale(LC_CTYPE, "C"); }
+    bool active = false;
+};
+
+TEST_F(DosModel, NamesIgnoreCaseAsDosDoesWhateverTheLocale) {
+    const TurkishLocale turkish;
+    if (!turkish.active) GTEST_SKIP() << "no Turkish locale installed";
+    EXPECT_EQ(DosUpper('i'), 'I');
+    const ResolvedPath resolved = ResolveDosPath(root.string(), DosLocation{'C', "MENU"}, "MAIN.KAV");
+    EXPECT_EQ(resolved.hostPath, root.string() + "/menu/main.kav");
+    pc.dos.currentDirectory = "menu";
+    EXPECT_EQ(Search("*.KAV", 0), (std::vector<std::string>{"GAMES.KAV", "MAIN.KAV"}));
 }
 
 }  // namespace
