@@ -77,6 +77,7 @@ TEST(MenuScreen, FrameStylesDrawTheirCharacters) {
         {0, 218, 196, 191, 195, 196, 179, 192, 196},
         {7, 219, 223, 219, 219, 220, 219, 219, 220},
         {12, 201, 205, 187, 204, 205, 186, 200, 205},  // above 11: style 1
+        {-2, 201, 205, 187, 204, 205, 186, 200, 205},  // below 0: style 1 as well
     };
     for (const FrameCase& c : cases) {
         auto s = Shown(MenuOf(3, c.style));
@@ -129,6 +130,19 @@ TEST(MenuScreen, EmptyTextLeavesItsRowAndTheNeighbourBlank) {
     EXPECT_EQ(s->Text(11, 6, 10), std::string(10, ' '));
     EXPECT_EQ(s->Text(11, 42, 10), std::string(10, ' '));  // K is not drawn beside it
     EXPECT_EQ(s->Text(12, 6, 10), "(D) Item D");
+}
+
+TEST(MenuScreen, LongTitleIsOverwrittenByTheDateAndTheClock) {
+    const std::string title(76, 'T');  // columns 2 to 77
+    auto s = Shown(MenuFile(HeaderLine(title), SelectionLines(2)));
+    EXPECT_EQ(s->Text(2, 2, 1), "T");
+    EXPECT_EQ(s->Text(2, 3, 11), "07 MAR 1991");
+    EXPECT_EQ(s->Text(2, 14, 54), std::string(54, 'T'));
+    EXPECT_EQ(s->Attr(2, 14), kTitleAttr);
+    EXPECT_EQ(s->Text(2, 68, 7), "10:30:0");
+    EXPECT_EQ(s->Text(2, 76, 3), " AM");
+    EXPECT_EQ(s->Attr(2, 68), 0x1E);  // S2 14 on S1 1
+    EXPECT_EQ(s->Char(2, 79), ' ');
 }
 
 struct ClockCase {

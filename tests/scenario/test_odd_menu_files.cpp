@@ -125,5 +125,31 @@ TEST(OddMenuFiles, BareDelimitersOddLineEndsAndEndOfText) {
     EXPECT_EQ(s.host.bells(), 1);
 }
 
+// Settings no editor writes: far too large, negative, a negative frame
+// style.  The screen is drawn all the same, the frame in style 1.
+TEST(OddMenuFiles, SettingsOutOfRangeStillDrawAScreen) {
+    Scenario s;
+    s.File("MAIN.KAV", MenuFile("^Odd^99999999999999999999^-5^300^-1^1e9^7^-20^11^14^-7^", SelectionLines(2)));
+    s.Then([&](Pc&) {
+        EXPECT_EQ(s.Char(1, 1), 201);
+        EXPECT_EQ(s.Char(3, 40), 205);
+        EXPECT_EQ(s.Text(12, 22, 10), "(A) Item A");
+    });
+    s.Type("b");
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO B\r\n");
+}
+
+// An empty last line is a malformed line like any other.
+TEST(OddMenuFiles, EmptyLastLineEndsWithTheProblemMessage) {
+    for (const std::string ending : {"\r\n\r\n", "\n\n", "\r\r"}) {
+        Scenario s;
+        s.File("MAIN.KAV", "^Title^" + ending);
+        EXPECT_EQ(s.Run(), 1);
+        EXPECT_EQ(s.Text(22, 44, 20), "** ERROR ** Problem ");
+        EXPECT_FALSE(s.Exists("TEMP.BAT"));
+    }
+}
+
 }  // namespace
 }  // namespace korvel::testing

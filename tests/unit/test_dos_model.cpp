@@ -158,6 +158,17 @@ TEST_F(DosModel, DrivesDirectoriesAndTheCurrentDirectory) {
     std::string shortPath(63, ' ');
     GetCurrentDir(pc, shortPath, len);
     EXPECT_EQ(len, 0);
+    // A directory deeper than DOS allows makes the text longer; what
+    // stands after it keeps its characters.
+    const std::string deep = "HOME\\" + std::string(90, 'D');
+    pc.dos.currentDirectory = deep;
+    std::string wide(64, ' ');
+    GetCurrentDir(pc, wide, len);
+    EXPECT_EQ(len, static_cast<int>(deep.size()));
+    EXPECT_EQ(wide, deep);
+    std::string roomy(120, '*');
+    GetCurrentDir(pc, roomy, len);
+    EXPECT_EQ(roomy, deep + std::string(120 - deep.size(), '*'));
     pc.dos.currentDirectory = "";
     GetCurrentDir(pc, path, len);
     EXPECT_EQ(len, 0);
