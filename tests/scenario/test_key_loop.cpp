@@ -86,6 +86,38 @@ TEST(KeyLoop, EscAndUnknownLettersChangeNothing) {
     }
 }
 
+// The dispatch rows that test the code of the key's last character also
+// take an extended key of that scan code; the cursor-key rows take only
+// extended keys, so the ordinary characters of their codes select letters.
+TEST(KeyLoop, LastCodeRowsAlsoTakeExtendedKeys) {
+    struct KeyCase {
+        KeyPair key;
+        std::optional<int> status;
+        const char* tempBat;
+        std::vector<RecordedTone> tones;
+        int bells;
+        int highlightRow;  // of the 8 selections at rows 9 to 16
+    };
+    const KeyCase cases[] = {
+        {{0, 27}, std::nullopt, nullptr, {}, 0, 9},             // Alt+]: ignored like Esc
+        {{0, 32}, std::nullopt, nullptr, {{197, 1}}, 0, 10},    // Alt+D: down like Space
+        {{0, 13}, 0, "ECHO A\r\n", {}, 0, 9},                 // launches like Enter
+        {{'H', 35}, 0, "ECHO H\r\n", {}, 0, 16},              // H selects, it is not Up
+        {{'P', 25}, std::nullopt, nullptr, {}, 1, 9},           // P is no selection, not Down
+    };
+    for (const KeyCase& c : cases) {
+        Scenario s;
+        s.File("MAIN.KAV", MenuOf(8));
+        s.Key(c.key.ascii, c.key.scan);
+        s.Then([&](Pc&) { EXPECT_EQ(s.Attr(c.highlightRow, 22), 0x70) << int(c.key.ascii) << "/" << int(c.key.scan); });
+        EXPECT_EQ(s.Run(), c.status) << int(c.key.ascii) << "/" << int(c.key.scan);
+        EXPECT_EQ(s.Exists("TEMP.BAT"), c.tempBat != nullptr);
+        if (c.tempBat) EXPECT_EQ(s.Read("TEMP.BAT"), c.tempBat);
+        EXPECT_EQ(s.host.tones(), c.tones) << int(c.key.ascii) << "/" << int(c.key.scan);
+        EXPECT_EQ(s.host.bells(), c.bells) << int(c.key.ascii) << "/" << int(c.key.scan);
+    }
+}
+
 // The terminal host takes the character type from the environment; in a
 // Turkish locale the C library would not raise i to I.
 TEST(KeyLoop, LowerCaseLetterSelectsWhateverTheLocale) {
