@@ -107,14 +107,14 @@ int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) 
     return channel.stream ? 0 : DosErrorOf(errno, path.hostPath);
 }
 
+// The end of the text: the end of the file or a Ctrl+Z.  A read that fails
+// is no end: the next ReadLine reports the failure instead of the file
+// seeming shorter than it is.
 bool AtTextEnd(std::FILE* stream) {
     const int c = std::getc(stream);
-    if (c == EOF || c == kEndOfTextMark) {
-        if (c != EOF) std::ungetc(c, stream);
-        return true;
-    }
+    if (c == EOF) return !std::ferror(stream);
     std::ungetc(c, stream);
-    return false;
+    return c == kEndOfTextMark;
 }
 
 // Reads up to CR LF, a lone CR or a lone LF.
@@ -201,7 +201,9 @@ std::string ReadLine(Pc& pc, Here here) {
         if (const int fault = pc.host.injectedFault(FileOp::Read, channel.hostPath)) return fault;
         if (AtTextEnd(channel.stream)) return dos_error::kInputPastEnd;
         line = ReadOneLine(channel.stream);
-        return std::ferror(channel.stream) ? dos_error::kDeviceIo : 0;
+        if (!std::ferror(channel.stream)) return 0;
+        std::clearerr(channel.stream);
+        return dos_error::kDeviceIo;
     });
     return line;
 }

@@ -4,6 +4,8 @@
 // the screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "menu_fixtures.h"
 
 namespace korvel::testing {
@@ -138,6 +140,19 @@ TEST(OddMenuFiles, SettingsOutOfRangeStillDrawAScreen) {
     s.Type("b");
     EXPECT_EQ(s.Run(), 0);
     EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO B\r\n");
+}
+
+// A menu file whose reading fails (here the memory file of the process,
+// which answers its first read with an I/O error) is reported, not taken
+// for an empty menu.
+TEST(OddMenuFiles, ReadFailureIsReportedNotTakenForTheEnd) {
+    if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+    Scenario s;
+    std::filesystem::create_symlink("/proc/self/mem", std::filesystem::path(s.root) / "MAIN.KAV");
+    EXPECT_EQ(s.Run(), 1);
+    EXPECT_EQ(s.Text(22, 44, 22), "** ERROR ** number 57 ");
+    EXPECT_EQ(s.Text(10, 36, 7), "LOADING");  // no menu was drawn
+    EXPECT_FALSE(s.Exists("TEMP.BAT"));
 }
 
 // An empty last line is a malformed line like any other.
