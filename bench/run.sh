@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks of the menu program in a real (pseudo-)terminal, side by side
-# with `dialog --menu` showing an equivalent menu (the same title and the
-# same eight selections A to H).  Run on demand; never part of the tests.
+# with `dialog --menu` showing an equivalent menu: the demo menu of
+# examples/, and for dialog the same title and selections.  Run on demand; never part of the tests.
 #
 #   bench/run.sh [-b BUILD_DIR] [-x KORVEL] [-n RUNS] [-k KEYS] [-i IDLE_S] [-q QUIET_MS]
 #
@@ -67,8 +67,8 @@ while getopts "b:x:n:k:i:q:h" option; do
 done
 
 say() { printf '%s\n' "$*" >&2; }
-# The menu has eight selections: at most seven Downs keep every key a move
-# from one selection to the next (dialog does not wrap at the bottom).
+# The demo menu's first column holds eight selections: at most seven Downs
+# keep every key a move within it (dialog does not wrap at the bottom).
 if [ "$keys" -gt 7 ]; then say "-k: at most 7 keys per start"; exit 2; fi
 
 # --- the measuring helper ------------------------------------------------
@@ -106,26 +106,21 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvel-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-title="BENCH MENU"
-selections=("Word processor" "Spreadsheet" "Database" "Electronic mail"
-            "File manager" "Backup" "Games" "Utilities")
-programs=(WP CALC DB MAIL FM BACKUP GAMES UTIL)
-{
-    # Header: title, then S1 to S10: blue screen, yellow clock, cyan keys
-    # with white labels, white on cyan highlight, grey selections, light
-    # cyan double frame, yellow title.
-    printf '^%s^1^14^3^15^3^15^7^11^14^1^\r\n' "$title"
-    for i in "${!selections[@]}"; do
-        p=${programs[$i]}
-        printf '^%s^ECHO OFF^CD\\%s^%s^CD\\^MENU MAIN.KAV^\r\n' "${selections[$i]}" "$p" "$p"
-        # An explanation line with a code page 437 character (0x94, o umlaut).
-        printf '~Starts %s from C:\\%s.~Gr\224\341e.~\r\n' "${selections[$i]}" "$p"
-    done
-} >"$work/MAIN.KAV"
-
+# The demo menu, and for dialog the same title and selections: field 1
+# of each line holding a caret, the header's being the title (a password
+# before the first caret is skipped).
+cp "$repo"/examples/*.KAV "$work/"
+title=""
 dialog_items=()
-letters=(A B C D E F G H)
-for i in "${!selections[@]}"; do dialog_items+=("${letters[$i]}" "${selections[$i]}"); done
+letters=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)
+entry=-1
+while IFS= read -r line; do
+    line=${line%$'\r'}
+    case $line in *^*) ;; *) continue ;; esac
+    case $line in "~"*) text="" ;; *) text=${line#*^}; text=${text%%^*} ;; esac
+    if [ $entry -lt 0 ]; then title=$text; else dialog_items+=("${letters[$entry]}" "$text"); fi
+    entry=$((entry + 1))
+done <"$work/MAIN.KAV"
 
 # --- measuring -------------------------------------------------------------
 declare -A K=() C=() D=()
@@ -144,7 +139,7 @@ if [ -n "$korvel" ]; then
 fi
 if [ -n "$dialog" ]; then
     say "measuring dialog ..."
-    load D < <(measure -i "$idle" -s auto -- "$dialog" --title "$title" --menu "" 25 80 8 "${dialog_items[@]}")
+    load D < <(measure -i "$idle" -s auto -- "$dialog" --title "$title" --menu "" 25 80 $((${#dialog_items[@]} / 2)) "${dialog_items[@]}")
 fi
 
 # --- the table -------------------------------------------------------------
@@ -162,7 +157,7 @@ echo "terminal: pty 80x25, TERM=xterm-256color; $runs starts, $keys Down keys ea
 echo
 row "measure" "korvel" "dialog" "target (korvel)"
 row "----------------------------------" "--------------" "--------------" "---------------"
-row "first paint time (ms)" "$(val K first_paint_ms)" "$(val D first_paint_ms)" "-"
+row "first paint time (ms)" "$(val K first_paint_ms)" "$(val D first_paint_ms)" "<= dialog's"
 row "first paint bytes" "$(val K first_paint_bytes)" "$(val D first_paint_bytes)" "-"
 row "Down sent as" "$(val K down_sent | cut -d' ' -f1-3)" "$(val D down_sent | cut -d' ' -f1-3)" "(what an xterm sends)"
 row "Down answer time, last byte (ms)" "$(val K down_ms)" "$(val D down_ms)" "<= 1 ms"
@@ -171,11 +166,11 @@ row "Down answer bytes" "$(val K down_bytes)" "$(val D down_bytes)" "<= 100 byte
 row "Down keys unanswered" "$(val K down_unanswered)" "$(val D down_unanswered)" "0"
 row "Down as ESC [ B: last byte (ms)" "$(val C down_ms)" "n/a (Esc)" "<= 1 ms"
 row "Down as ESC [ B: bytes" "$(val C down_bytes)" "n/a (Esc)" "<= 100 bytes"
-row "idle CPU % (utime+stime)" "$(val K idle_cpu_pct)" "$(val D idle_cpu_pct)" "well under 1 %"
-row "idle CPU % (schedstat)" "$(val K idle_sched_cpu_pct)" "$(val D idle_sched_cpu_pct)" "well under 1 %"
-row "idle bytes per second" "$(val K idle_bytes_per_s)" "$(val D idle_bytes_per_s)" "clock only (1 change/s)"
+row "idle CPU % (utime+stime)" "$(val K idle_cpu_pct)" "$(val D idle_cpu_pct)" "< 0.5 %"
+row "idle CPU % (schedstat)" "$(val K idle_sched_cpu_pct)" "$(val D idle_sched_cpu_pct)" "< 0.5 %"
+row "idle bytes per second" "$(val K idle_bytes_per_s)" "$(val D idle_bytes_per_s)" "<= 32 (the clock)"
 row "idle wakeups per second" "$(val K idle_wakeups_per_s)" "$(val D idle_wakeups_per_s)" "-"
-row "peak RSS, VmHWM (KiB)" "$(val K peak_rss_kb)" "$(val D peak_rss_kb)" "-"
+row "peak RSS, VmHWM (KiB)" "$(val K peak_rss_kb)" "$(val D peak_rss_kb)" "<= 4096"
 row "exit status after SIGTERM" "$(val K exit_status)" "$(val D exit_status)" "-"
 echo
 for name in K C D; do

@@ -301,13 +301,18 @@ void TerminalHost::present(const Pc& pc) {
         redrawAll_ = true;
     }
     const std::uint8_t* page = pc.shownPage();
+    // Most polls find the page as it was shown: one compare settles them.
     bool changed = false;
-    for (int i = 0; i < kPageCells; ++i) {
-        const auto cell = static_cast<std::uint16_t>(page[2 * i] | page[2 * i + 1] << 8);
-        if (!redrawAll_ && cell == shown_[i]) continue;
-        drawCell(i, cell);
-        shown_[i] = cell;
-        changed = true;
+    if (redrawAll_ || std::memcmp(page, shown_.data(), kPageBytes) != 0) {
+        for (int i = 0; i < kPageCells; ++i) {
+            const std::uint8_t* cell = page + 2 * i;
+            std::uint8_t* shown = shown_.data() + 2 * i;
+            if (!redrawAll_ && cell[0] == shown[0] && cell[1] == shown[1]) continue;
+            drawCell(i, static_cast<std::uint16_t>(cell[0] | cell[1] << 8));
+            shown[0] = cell[0];
+            shown[1] = cell[1];
+            changed = true;
+        }
     }
     redrawAll_ = false;
     if (changed) {

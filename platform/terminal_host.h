@@ -94,7 +94,7 @@ private:
     int firstPair_ = 0;  // the curses pair of the palette's pair 0
     std::array<Look, 256> looks_{};
     std::array<Glyph, 256> glyphs_{};
-    std::array<std::uint16_t, kPageCells> shown_{};
+    std::array<std::uint8_t, kPageBytes> shown_{};  // the page as last drawn
     bool started_ = false;
     bool startTried_ = false;  // a failed start is not tried again
     bool restored_ = false;

@@ -112,7 +112,9 @@ TEST(KeyLoop, LastCodeRowsAlsoTakeExtendedKeys) {
         s.Then([&](Pc&) { EXPECT_EQ(s.Attr(c.highlightRow, 22), 0x70) << int(c.key.ascii) << "/" << int(c.key.scan); });
         EXPECT_EQ(s.Run(), c.status) << int(c.key.ascii) << "/" << int(c.key.scan);
         EXPECT_EQ(s.Exists("TEMP.BAT"), c.tempBat != nullptr);
-        if (c.tempBat) EXPECT_EQ(s.Read("TEMP.BAT"), c.tempBat);
+        if (c.tempBat) {
+            EXPECT_EQ(s.Read("TEMP.BAT"), c.tempBat);
+        }
         EXPECT_EQ(s.host.tones(), c.tones) << int(c.key.ascii) << "/" << int(c.key.scan);
         EXPECT_EQ(s.host.bells(), c.bells) << int(c.key.ascii) << "/" << int(c.key.scan);
     }
