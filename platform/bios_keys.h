@@ -15,7 +15,6 @@ constexpr std::uint8_t kF2 = 60;
 constexpr std::uint8_t kF3 = 61;
 constexpr std::uint8_t kF4 = 62;
 constexpr std::uint8_t kF5 = 63;
-constexpr std::uint8_t kF10 = 68;
 constexpr std::uint8_t kHome = 71;
 constexpr std::uint8_t kUp = 72;
 constexpr std::uint8_t kPgUp = 73;

@@ -43,7 +43,6 @@ public:
 
     // Faults: every operation of this kind fails with code until cleared.
     void setFault(FileOp op, int code) { faults_[op] = code; }
-    void clearFault(FileOp op) { faults_.erase(op); }
     void clearFaults() { faults_.clear(); }
 
     // Recordings.

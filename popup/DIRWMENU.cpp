@@ -55,14 +55,12 @@ constexpr std::array<MoveKey, 10> kMoveKeys = {{
     {0, scan::kHome, FileListMove::Home},
     {0, scan::kEnd, FileListMove::End},
 }};
-static_assert(kMoveKeys.size() == 10);
 
 // The keys that may follow Ctrl+P.
 constexpr std::array<MoveKey, 2> kPrefixedKeys = {{
     {kCtrlQ, 0, FileListMove::Home},
     {kCtrlD, 0, FileListMove::End},
 }};
-static_assert(kPrefixedKeys.size() == 2);
 
 template <std::size_t N>
 std::optional<FileListMove> MoveFor(const std::array<MoveKey, N>& table, int ascii, int scan) {

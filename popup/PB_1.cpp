@@ -27,7 +27,6 @@ constexpr std::array<BorderStyle, 5> kBorderStyles = {{
     {214, 196, 183, 186, 211, 196, 189},     // 3 single top and bottom, double sides
     {213, 205, 184, 179, 212, 205, 190},     // 4 double top and bottom, single sides
 }};
-static_assert(kBorderStyles.size() == 5);
 
 constexpr char kShadowChar = static_cast<char>(176);  // light shade
 constexpr int kBlackShadowAttr = 0;

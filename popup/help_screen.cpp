@@ -31,7 +31,6 @@ constexpr std::array<std::string_view, kHelpLines> kHelpText = {
     "F4 = Quick setup to add new options to any menu.",
     "Esc = Clears this screen and returns to the menu.",
 };
-static_assert(kHelpText.size() == kHelpLines);
 
 // The window's interior: rows 4 to 21, columns 2 to 79; explanation line i
 // stands on row i + 3.

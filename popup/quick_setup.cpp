@@ -80,7 +80,6 @@ constexpr std::array<SetupField, 3> kSetupFields = {{
     {"Enter program description:", 12, 7, 14, 7, 30, "Description", kDescriptionMask},
     {"Enter run program:", 12, 45, 14, 45, 30, "LOTUS", kProgramMask},
 }};
-static_assert(kSetupFields.size() == 3);
 
 // The selection line's fixed parts.
 constexpr const char* kEchoOff = "ECHO OFF";

@@ -1,10 +1,11 @@
 #include "shell/key_loop.h"
 
 #include <array>
+#include <string>
 
+#include "calendar/VCALENDR.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_path.h"
-#include "calendar/VCALENDR.h"
 #include "popup/help_screen.h"
 #include "popup/quick_setup.h"
 #include "screen/console.h"
@@ -115,6 +116,17 @@ void WakeUp(Shell& shell) {
     ResetBlankTimer(shell);
 }
 
+// Hands one key (a key string) to its action.
+void DispatchKey(Shell& shell, const std::string& key) {
+    for (const DispatchRow& row : kDispatchTable) {
+        if (Matches(row, key)) {
+            row.action(shell);
+            return;
+        }
+    }
+    SelectionKey(shell, key);
+}
+
 std::string NextKey(Shell& shell) {
     for (;;) {
         const std::string key = ReadKey(shell.pc);
@@ -132,16 +144,6 @@ void IdleStep(Shell& shell) {
         return;
     }
     DrawIdleInfo(shell);
-}
-
-void DispatchKey(Shell& shell, const std::string& key) {
-    for (const DispatchRow& row : kDispatchTable) {
-        if (Matches(row, key)) {
-            row.action(shell);
-            return;
-        }
-    }
-    SelectionKey(shell, key);
 }
 
 void RunKeyLoop(Shell& shell) {

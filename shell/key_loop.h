@@ -1,8 +1,6 @@
 // The menu shell's key loop and its idle step.
 #pragma once
 
-#include <string>
-
 #include "shell/shell_state.h"
 
 namespace korvel {
@@ -15,8 +13,5 @@ void IdleStep(Shell& shell);
 // screen from blanking and dispatches every other key.  Never returns; the
 // program ends inside the actions it dispatches to.
 [[noreturn]] void RunKeyLoop(Shell& shell);
-
-// Hands one key (a key string) to its action, as the loop does.
-void DispatchKey(Shell& shell, const std::string& key);
 
 }  // namespace korvel

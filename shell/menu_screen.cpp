@@ -90,8 +90,7 @@ void PrintIn(Pc& pc, const std::string& text, int row, int column, int fg, int b
     PrintText(pc, text);
 }
 
-}  // namespace
-
+// The layout values of n selections (-1 to 26).
 MenuLayout ComputeLayout(int n) {
     MenuLayout layout;
     if (n <= kOneColumnLimit) {
@@ -109,6 +108,8 @@ MenuLayout ComputeLayout(int n) {
     }
     return layout;
 }
+
+}  // namespace
 
 void DrawMenuScreen(Shell& shell) {
     Pc& pc = shell.pc;

@@ -35,9 +35,6 @@ inline constexpr std::array<FrameStyle, 12> kFrameStyles = {{
 inline constexpr int kLastFrameStyle = 11;
 inline constexpr int kFallbackFrameStyle = 1;
 
-// The layout values of n selections (-1 to 26).
-MenuLayout ComputeLayout(int selectionCount);
-
 // Draws the menu into menuImage, highlights selection 1 and shows it.
 void DrawMenuScreen(Shell& shell);
 
