@@ -160,4 +160,9 @@ struct ProgramEnd {
     int status;
 };
 
+// The exit statuses: a calling script runs TEMP.BAT only after the first,
+// so that a stale one is never run.
+constexpr int kExitBatchWritten = 0;
+constexpr int kExitFailure = 1;
+
 }  // namespace korvel

@@ -138,7 +138,7 @@ void PrepareLeaving(int lastRow) {
     RemoveSignalHandlers();
     gLeave.armed = 0;
     std::fprintf(stderr, "korvel: %s\n", message.c_str());
-    throw ProgramEnd{1};
+    throw ProgramEnd{kExitFailure};
 }
 
 bool PageHoldsAnything(const Pc& pc) {

@@ -185,7 +185,7 @@ int CloseChannel(Pc& pc, FileChannel& channel) {
 void RaiseError(Pc& pc, int code, Here here) {
     pc.trap.code = code;
     pc.trap.location = static_cast<int>(here.line());
-    if (!pc.trap.handler) throw ProgramEnd{1};
+    if (!pc.trap.handler) throw ProgramEnd{kExitFailure};
     pc.trap.handler();
 }
 

@@ -18,7 +18,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int kExitStatusFailure = 1;
 constexpr int kLoadingRow = 10;
 constexpr int kLoadingColumn = 36;
 constexpr int kLoadingColour = 23;  // blinking white
@@ -57,7 +56,7 @@ void SetHighlightAttributes(Shell& shell) {
     SetErrorHandler(pc, [&shell] { HandleError(shell); });
     RecordStartDirectory(shell);
     const std::optional<std::string> name = ResolveMenuFileName(CommandTail(pc));
-    if (!name) EndProgram(pc, kExitStatusFailure);
+    if (!name) EndProgram(pc, kExitFailure);
     shell.menuFileName = *name;
     ShowLoadingScreen(shell);
     Locate(pc, std::nullopt, std::nullopt, false);

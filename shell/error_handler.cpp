@@ -17,26 +17,23 @@ constexpr int kPromptColumn = 26;
 constexpr int kMessageColour = 7;
 constexpr int kClearWidth = 79;
 constexpr int kExitTitleRow = 10;
-constexpr int kExitStatusFailure = 1;
 constexpr char kQuote = '"';
-
-enum class AfterMessage { RetryOrStop, End };
 
 struct ErrorMessage {
     int code;
     const char* text;
-    AfterMessage then;
 };
 
-// Messages of the errors the handler tells apart; 53 names its file and
-// other numbers are reported by number.
+// The errors that can be put right and retried, with their messages; a
+// missing file (53) is named in its message and any other error is shown by
+// number, and both end the program.
 constexpr std::array<ErrorMessage, 6> kErrorMessages = {{
-    {24, "Problem with printer.  Please check and retry...", AfterMessage::RetryOrStop},
-    {25, "Problem with printer.  Please check and retry...", AfterMessage::RetryOrStop},
-    {62, "Problem with printer.  Please check and retry...", AfterMessage::RetryOrStop},
-    {27, "Printer is out of paper.  Please load paper and retry.....", AfterMessage::RetryOrStop},
-    {70, "Please uncover write protect on disk and retry.......", AfterMessage::RetryOrStop},
-    {71, "Please close the cover on the drive door and retry........", AfterMessage::RetryOrStop},
+    {dos_error::kDeviceTimeout, "Problem with printer.  Please check and retry..."},
+    {dos_error::kDeviceFault, "Problem with printer.  Please check and retry..."},
+    {dos_error::kInputPastEnd, "Problem with printer.  Please check and retry..."},
+    {dos_error::kOutOfPaper, "Printer is out of paper.  Please load paper and retry....."},
+    {dos_error::kPermissionDenied, "Please uncover write protect on disk and retry......."},
+    {dos_error::kDiskNotReady, "Please close the cover on the drive door and retry........"},
 }};
 
 // Below the thank-you line: what the program is and where it comes from.
@@ -62,7 +59,7 @@ void RetryOrStop(Shell& shell) {
     for (;;) {
         const std::string key = ReadKey(pc);
         if (key == "R" || key == "r") break;
-        if (key == "S" || key == "s") ShowExitScreen(shell, kExitStatusFailure);
+        if (key == "S" || key == "s") ShowExitScreen(shell, kExitFailure);
     }
     const int column = CursorColumn(pc);
     for (int row = kMessageRow; row <= kMessageRow + 1; ++row) {
@@ -103,13 +100,13 @@ void HandleError(Shell& shell) {
         PrintNumber(pc, ErrorLocation(pc));
         PrintText(pc, "!!!!!!", true);
     }
-    EndProgram(pc, kExitStatusFailure);
+    EndProgram(pc, kExitFailure);
 }
 
 void ReportMalformedMenuFile(Shell& shell) {
     StartMessage(shell.pc);
     PrintText(shell.pc, "Problem reading " + shell.menuFileName + " file!");
-    EndProgram(shell.pc, kExitStatusFailure);
+    EndProgram(shell.pc, kExitFailure);
 }
 
 void ShowExitScreen(Shell& shell, int status) {

@@ -15,7 +15,6 @@ constexpr int kDotsColumn = 44;
 constexpr int kPromptWidth = 24;
 constexpr int kEscClearWidth = 25;
 constexpr int kLongestTypedPassword = 8;
-constexpr int kExitStatusLaunched = 0;
 
 struct PromptColours {
     int fg;
@@ -79,7 +78,7 @@ void Launch(Shell& shell, int s) {
     WriteBatchFile(shell, SelectionCommands(entry));
     SetColor(pc, 7, 0, 0);
     ClearScreen(pc);
-    EndProgram(pc, kExitStatusLaunched);
+    EndProgram(pc, kExitBatchWritten);
 }
 
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {

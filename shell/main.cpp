@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kExitStatusFailure = 1;
-
 // The arguments as DOS hands a program its command tail: each one after a blank.
 std::string CommandTailOf(int argc, char** argv) {
     std::string tail;
@@ -44,7 +42,7 @@ int main(int argc, char** argv) {
     std::string hostDirectory;
     if (!CurrentHostDirectory(hostDirectory)) {
         std::perror("korvel: the current directory");
-        return kExitStatusFailure;
+        return korvel::kExitFailure;
     }
     korvel::TerminalHost host;
     korvel::Pc pc(host);
@@ -52,13 +50,13 @@ int main(int argc, char** argv) {
     pc.dos.commandTail = CommandTailOf(argc, argv);
     pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), hostDirectory);
     host.attach(pc);
-    int status = kExitStatusFailure;
+    int status = korvel::kExitFailure;
     try {
         status = korvel::RunKorvel(pc);
     } catch (const std::exception& failure) {
         host.restore();
         std::fprintf(stderr, "korvel: %s\n", failure.what());
-        return kExitStatusFailure;
+        return korvel::kExitFailure;
     }
     host.restore();
     return status;

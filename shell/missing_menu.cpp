@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kFirstRow = 10;
 constexpr int kKeyPromptColumn = 27;
-constexpr int kExitStatusBatchWritten = 0;
 constexpr char kQuote = '"';
 
 void PrintCentred(Pc& pc, int row, int extra, int nameLength, const std::string& text) {
@@ -37,7 +36,7 @@ void ShowMissingMenuFile(Shell& shell) {
     SetColor(pc, 7, 0);
     ClearScreen(pc);
     WriteBatchFile(shell, {"ECHO OFF", "CD\\"});
-    ShowExitScreen(shell, kExitStatusBatchWritten);
+    ShowExitScreen(shell, kExitBatchWritten);
 }
 
 }  // namespace korvel
