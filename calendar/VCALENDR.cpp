@@ -9,6 +9,7 @@
 #include "platform/bios_keys.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
+#include "screen/flags.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 
@@ -70,13 +71,13 @@ struct LiveCalendar {
         MakeAttr(kPromptFg, kPromptBg, promptAttr);
         PrintAt(pc(), std::string(kScreenColumns, ' '), kPromptRow, 1, promptAttr, page, fast);
         PrintAt(pc(), kPrompt, kPromptRow, 1, promptAttr, page, fast);
-        EditOptions(shell.editorOptions, " ", 0, -1, 0, fast);
+        EditOptions(shell.editorOptions, " ", kFalse, kTrue, kFalse, fast);
         SetColor(pc(), kEntryFg, kPromptBg);
         Locate(pc(), kPromptRow, kEntryColumn);
 
         int ins = 0, caps = 0, num = 0, scroll = 0;
         GetLockKeys(pc(), ins, caps, num, scroll);
-        SetLockKeys(pc(), 0, 0, -1, 0);
+        SetLockKeys(pc(), kFalse, kFalse, kTrue, kFalse);
         std::string entry(kEntryWidth, ' ');
         int length = 0;
         int entryAttr = 0;

@@ -36,4 +36,10 @@ constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kDel = 127;
+
+// The code of Ctrl with a letter: Ctrl+A is 1, Ctrl+Z 26.
+constexpr std::uint8_t Ctrl(char letter) {
+    return static_cast<std::uint8_t>(letter - '@');
+}
 }  // namespace korvel::ascii

@@ -24,6 +24,14 @@ struct KeyPair {
     std::uint8_t scan = 0;
 };
 
+// An extended key has character code 0; the grey cursor keys of an
+// enhanced keyboard carry E0h with their scan code and are extended keys
+// all the same.
+constexpr std::uint8_t kGreyKeyCode = 0xE0;
+constexpr bool IsExtendedKey(KeyPair key) {
+    return key.ascii == 0 || (key.ascii == kGreyKeyCode && key.scan != 0);
+}
+
 // CRT controller base ports, BIOS word 0040:0063.
 constexpr std::uint16_t kColourCrtPort = 0x3D4;
 constexpr std::uint16_t kMonoCrtPort = 0x3B4;

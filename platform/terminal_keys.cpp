@@ -12,8 +12,8 @@ namespace korvel {
 
 namespace {
 
-constexpr char32_t kEscChar = 0x1B;
-constexpr char32_t kDelChar = 0x7F;
+constexpr char32_t kEscChar = ascii::kEsc;
+constexpr char32_t kDelChar = ascii::kDel;
 constexpr KeyPair kEscKey{ascii::kEsc, scan::kEsc};
 constexpr KeyPair kBackspaceKey{ascii::kBackspace, scan::kBackspace};
 constexpr KeyPair kShiftTabKey{0, scan::kTab};

@@ -26,17 +26,12 @@ constexpr std::size_t kFirstBlockBytes = 12002;
 constexpr char kSubdirectoryMark = '\\';
 constexpr int kNoMouse = 0;
 
-// The control-key twins of the cursor keys.
-constexpr std::uint8_t kCtrlC = 3;
-constexpr std::uint8_t kCtrlD = 4;
-constexpr std::uint8_t kCtrlE = 5;
-constexpr std::uint8_t kCtrlP = 16;
-constexpr std::uint8_t kCtrlQ = 17;
-constexpr std::uint8_t kCtrlR = 18;
-constexpr std::uint8_t kCtrlX = 24;
+// The prefix of the two-key moves to the ends of the list.
+constexpr std::uint8_t kPrefixKey = ascii::Ctrl('P');
 
-// A key that moves the list: an ordinary character (ascii not 0) or an
-// extended key (ascii 0 and its scan code).
+// A key that moves the list: an ordinary character (ascii not 0; the
+// control-key twins of the cursor keys) or an extended key (ascii 0 and
+// its scan code).
 struct MoveKey {
     std::uint8_t ascii;
     std::uint8_t scan;
@@ -45,21 +40,21 @@ struct MoveKey {
 
 constexpr std::array<MoveKey, 10> kMoveKeys = {{
     {0, scan::kUp, FileListMove::Up},
-    {kCtrlE, 0, FileListMove::Up},
+    {ascii::Ctrl('E'), 0, FileListMove::Up},
     {0, scan::kDown, FileListMove::Down},
-    {kCtrlX, 0, FileListMove::Down},
+    {ascii::Ctrl('X'), 0, FileListMove::Down},
     {0, scan::kPgUp, FileListMove::PageUp},
-    {kCtrlR, 0, FileListMove::PageUp},
+    {ascii::Ctrl('R'), 0, FileListMove::PageUp},
     {0, scan::kPgDn, FileListMove::PageDown},
-    {kCtrlC, 0, FileListMove::PageDown},
+    {ascii::Ctrl('C'), 0, FileListMove::PageDown},
     {0, scan::kHome, FileListMove::Home},
     {0, scan::kEnd, FileListMove::End},
 }};
 
 // The keys that may follow Ctrl+P.
 constexpr std::array<MoveKey, 2> kPrefixedKeys = {{
-    {kCtrlQ, 0, FileListMove::Home},
-    {kCtrlD, 0, FileListMove::End},
+    {ascii::Ctrl('Q'), 0, FileListMove::Home},
+    {ascii::Ctrl('D'), 0, FileListMove::End},
 }};
 
 template <std::size_t N>
@@ -247,7 +242,7 @@ void FileListMenu(Pc& pc, std::string& pattern, int& searchAttr, int& top, int& 
             continue;
         }
         std::optional<FileListMove> move;
-        if (ascii == kCtrlP) {
+        if (ascii == kPrefixKey) {
             WaitKey(pc, kNoMouse, ascii, scanCode, leftButton, rightButton);
             move = MoveFor(kPrefixedKeys, ascii, scanCode);
         } else {

@@ -12,6 +12,7 @@
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "screen/dos_helpers.h"
+#include "screen/flags.h"
 #include "screen/line_editor.h"
 #include "screen/string_records.h"
 #include "screen/system.h"
@@ -59,6 +60,8 @@ constexpr const char* kListTitle = "MENU FILES";
 constexpr int kListHighlightAttr = 15;  // bright white on black
 constexpr int kListShadow = -2;         // lower left, dark grey
 constexpr int kOrdinaryFiles = 0;
+// "C:\": a target path no longer than this names no directory to make.
+constexpr std::size_t kDriveRootLength = 3;
 
 // Accepted characters of the three fields.
 constexpr int kPathMask = edit_class::kLetters | edit_class::kDigits | edit_class::kOtherPrintable;
@@ -187,7 +190,7 @@ std::optional<SetupAnswers> AskAnswers(Shell& shell) {
     ShowPresentDirectory(shell, colours);
 
     // Blank fill, refused keys and a full field ring the bell.
-    EditOptions(shell.editorOptions, " ", 0, -1, -1, 0);
+    EditOptions(shell.editorOptions, " ", kFalse, kTrue, kTrue, kFalse);
     std::array<std::string, kSetupFields.size()> values;
     for (std::size_t k = 0; k < kSetupFields.size(); ++k) {
         std::optional<std::string> value = EditSetupField(shell, kSetupFields[k], colours);
@@ -234,9 +237,9 @@ void MakeTargetDirectories(Shell& shell, const std::string& path) {
     const std::string drive = path.substr(0, 2);
     int removable = 0;
     int remote = 0;
-    int status = -1;
+    int status = drive_status::kMissing;
     DriveInfo(pc, drive, removable, remote, status);
-    if (path.size() < 4 || status != 0) return;
+    if (path.size() <= kDriveRootLength || status != drive_status::kPresent) return;
 
     RunCommand(pc, drive);
     std::vector<std::string> levels;

@@ -128,10 +128,7 @@ std::string ReadKey(Pc& pc) {
     if (pc.keyBuffer.empty()) return {};
     const KeyPair key = pc.keyBuffer.front();
     pc.keyBuffer.pop_front();
-    // The grey cursor keys of an enhanced keyboard carry E0h; they are
-    // extended keys all the same.
-    if (key.ascii == 0 || (key.ascii == 0xE0 && key.scan != 0))
-        return std::string{'\0', static_cast<char>(key.scan)};
+    if (IsExtendedKey(key)) return std::string{'\0', static_cast<char>(key.scan)};
     return std::string(1, static_cast<char>(key.ascii));
 }
 

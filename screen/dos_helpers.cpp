@@ -10,15 +10,17 @@
 
 #include "platform/dos_path.h"
 #include "platform/host.h"
+#include "screen/flags.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int kTrue = -1;
 constexpr int kCurrentDirMinimum = 64;
 constexpr int kFoundNameLength = 12;
 constexpr int kPathBufferCharacters = 79;
+// A drive letter's code AND this is its number: A or a 1, C 3; 0 the current drive.
+constexpr int kDriveNumberBits = 31;
 
 // Search error codes, as the DOS find services return them.
 constexpr int kErrFileNotFound = 2;
@@ -180,20 +182,20 @@ void FoundAttr(const Pc& pc, int& attr) {
 }
 
 void DriveInfo(Pc& pc, const std::string& drive, int& removable, int& remote, int& status) {
-    const int number = drive.empty() ? 0 : (static_cast<unsigned char>(drive[0]) & 31);
+    const int number = drive.empty() ? 0 : (static_cast<unsigned char>(drive[0]) & kDriveNumberBits);
     const char letter = number == 0 ? pc.dos.currentDrive : static_cast<char>('A' + number - 1);
     const bool exists = ResolveDosPath(pc.host.driveRoot(), Where(pc), std::string{letter, ':'}).error == 0;
-    removable = exists ? 0 : kTrue;  // the removable-medium query fails on a missing drive
+    removable = exists ? kFalse : kTrue;  // the removable-medium query fails on a missing drive
     if (!exists) {
-        status = kTrue;
+        status = drive_status::kMissing;
         return;
     }
-    remote = 0;
-    status = 0;
+    remote = kFalse;
+    status = drive_status::kPresent;
 }
 
 void DirExists(Pc& pc, const std::string& path, int& result) {
-    result = 0;
+    result = kFalse;
     const std::string text = PathBuffer(path);
     if (text.empty()) return;
     const ResolvedPath resolved = ResolveDosPath(pc.host.driveRoot(), Where(pc), text);

@@ -20,6 +20,12 @@ constexpr int kDirectory = 16;
 constexpr int kArchive = 32;
 }  // namespace dos_attr
 
+// DriveInfo's status: whether the drive exists.
+namespace drive_status {
+constexpr int kPresent = 0;
+constexpr int kMissing = -1;
+}  // namespace drive_status
+
 void GetCurrentDrive(Pc& pc, std::string& d);
 void GetCurrentDir(Pc& pc, std::string& path, int& len);
 void FindFirst(Pc& pc, const std::string& pattern, int attr, int& err);

@@ -1,26 +1,23 @@
 #include "screen/keyboard.h"
 
 #include "platform/host.h"
+#include "screen/flags.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int kTrue = -1;
-
 // Takes the next key from the BIOS buffer as the keyboard service reports
-// it: E0h with a scan code is a grey key of an enhanced keyboard, an
-// extended key like any other.
+// it: an extended key, the grey keys included, with character code 0.
 void TakeKey(Pc& pc, int& ascii, int& scan) {
     const KeyPair key = pc.keyBuffer.front();
     pc.keyBuffer.pop_front();
-    ascii = key.ascii;
+    ascii = IsExtendedKey(key) ? 0 : key.ascii;
     scan = key.scan;
-    if (ascii == 0xE0 && scan != 0) ascii = 0;
 }
 
 int FlagState(const Pc& pc, std::uint8_t bit) {
-    return (pc.bios.keyboardFlags & bit) ? kTrue : 0;
+    return (pc.bios.keyboardFlags & bit) ? kTrue : kFalse;
 }
 
 }  // namespace

@@ -14,9 +14,8 @@ namespace korvel {
 
 namespace {
 
-constexpr int kCtrlQ = 17;
-constexpr int kDelCharacter = 127;
-constexpr int kFirstTyped = 32;
+constexpr int kPrefixKey = ascii::Ctrl('Q');
+constexpr int kFirstTyped = ascii::kSpace;
 
 // Cursor shapes, start line << 8 | end line: a full block in insert mode,
 // the lower half in overwrite mode; the monochrome cell has 14 lines.
@@ -52,22 +51,22 @@ struct ControlKey {
 // Control characters and their editing meanings; any other code below 32
 // is refused.
 constexpr std::array<ControlKey, 16> kControlKeys = {{
-    {1, As(scan::kCtrlLeft), As(scan::kCtrlLeft)},          // Ctrl+A
-    {3, As(scan::kPgDn), As(scan::kPgDn)},                  // Ctrl+C
-    {4, As(scan::kRight), As(scan::kEnd)},                  // Ctrl+D
-    {5, As(scan::kUp), As(scan::kUp)},                      // Ctrl+E
-    {6, As(scan::kCtrlRight), As(scan::kCtrlRight)},        // Ctrl+F
-    {7, As(scan::kDel), As(scan::kDel)},                    // Ctrl+G
+    {ascii::Ctrl('A'), As(scan::kCtrlLeft), As(scan::kCtrlLeft)},
+    {ascii::Ctrl('C'), As(scan::kPgDn), As(scan::kPgDn)},
+    {ascii::Ctrl('D'), As(scan::kRight), As(scan::kEnd)},
+    {ascii::Ctrl('E'), As(scan::kUp), As(scan::kUp)},
+    {ascii::Ctrl('F'), As(scan::kCtrlRight), As(scan::kCtrlRight)},
+    {ascii::Ctrl('G'), As(scan::kDel), As(scan::kDel)},
     {ascii::kBackspace, {Action::Backspace}, {Action::Backspace}},
     {ascii::kTab, {Action::Refuse}, {Action::Refuse}},
     {ascii::kEnter, {Action::Enter}, {Action::Enter}},
-    {18, As(scan::kPgUp), As(scan::kPgUp)},                 // Ctrl+R
-    {19, As(scan::kLeft), As(scan::kHome)},                 // Ctrl+S
-    {22, {Action::ToggleInsert}, {Action::ToggleInsert}},   // Ctrl+V
-    {24, As(scan::kDown), As(scan::kDown)},                 // Ctrl+X
-    {25, {Action::Refuse}, As(scan::kCtrlEnd)},             // Ctrl+Y
+    {ascii::Ctrl('R'), As(scan::kPgUp), As(scan::kPgUp)},
+    {ascii::Ctrl('S'), As(scan::kLeft), As(scan::kHome)},
+    {ascii::Ctrl('V'), {Action::ToggleInsert}, {Action::ToggleInsert}},
+    {ascii::Ctrl('X'), As(scan::kDown), As(scan::kDown)},
+    {ascii::Ctrl('Y'), {Action::Refuse}, As(scan::kCtrlEnd)},
     {ascii::kEsc, {Action::Escape}, {Action::Escape}},
-    {kDelCharacter, {Action::Backspace}, {Action::Backspace}},
+    {ascii::kDel, {Action::Backspace}, {Action::Backspace}},
 }};
 
 // What a key means: its character, else its scan code (an extended key).
@@ -213,7 +212,7 @@ struct FieldEdit {
 
     // Handles one key; returns the exit code when it ends the edit.
     std::optional<int> key(int charCode, int scanCode, bool prefixed) {
-        if (charCode >= kFirstTyped && charCode != kDelCharacter) {
+        if (charCode >= kFirstTyped && charCode != ascii::kDel) {
             type(static_cast<unsigned char>(charCode));
             return std::nullopt;
         }
@@ -284,7 +283,7 @@ void EditField(Pc& pc, EditorOptions& options, std::string& text, int& len, int 
         int scanCode = 0;
         bool prefixed = false;
         ReadEditKey(pc, charCode, scanCode);
-        while (charCode == kCtrlQ) {
+        while (charCode == kPrefixKey) {
             prefixed = true;
             ReadEditKey(pc, charCode, scanCode);
         }
