@@ -21,6 +21,13 @@ struct LocalTime {
     int millisecond = 0;
 };
 
+// The PC's clock ticks 18.2 times a second; tones are timed in its ticks.
+constexpr double kTicksPerSecond = 18.2;
+
+inline std::chrono::microseconds TicksDuration(int ticks) {
+    return std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6));
+}
+
 // The file operations a host may make fail (the simulation host injects
 // faults into them; the terminal host lets the file system answer).
 enum class FileOp { OpenRead, OpenWrite, OpenAppend, Read, Write, Close, MakeDirectory };

@@ -1,13 +1,13 @@
 #include "platform/simulation_host.h"
 
 #include <chrono>
+#include <utility>
 
 namespace korvel {
 
 namespace {
 
 constexpr std::chrono::milliseconds kIdlePollWait{20};
-constexpr double kTicksPerSecond = 18.2;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ LocalTime SimulationHost::now() const {
 
 void SimulationHost::tone(int hz, int ticks) {
     tones_.push_back({hz, ticks});
-    advance(std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6)));
+    advance(TicksDuration(ticks));
 }
 
 void SimulationHost::delay(std::chrono::microseconds duration) {

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kEscDelayMs = 25;     // how long curses and the decoder wait for the rest of a key sequence
 constexpr int kIdleWaitMs = 20;     // how long a poll waits for a key before it answers "none"
-constexpr double kTicksPerSecond = 18.2;
 constexpr int kSpeakerClockHz = 1193180;  // the PC timer's input clock, which KDMKTONE divides
 constexpr int kColourCellLines = 8;       // scan lines of a character cell: CGA, MDA
 constexpr int kMonoCellLines = 14;
@@ -468,7 +467,7 @@ void TerminalHost::bell() {
 void TerminalHost::tone(int hz, int ticks) {
     presentAttached();
     SleepFor(std::chrono::duration_cast<std::chrono::microseconds>(speakerFreeAt_ - std::chrono::steady_clock::now()));
-    const auto duration = std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6));
+    const auto duration = TicksDuration(ticks);
     if (linuxConsole_ && speakerAllowed_ && hz > 0 && ticks > 0) {
         const auto ms = static_cast<unsigned long>(duration.count() / 1000);
         const unsigned long counter = std::min(kSpeakerClockHz / hz, 0xFFFF);

@@ -112,6 +112,8 @@ void TabTo(Pc& pc, int column) {
 }
 
 int CharAt(const Pc& pc, int row, int column) {
+    // A position off the screen shows nothing; it must not read outside the page.
+    if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return 0;
     return pc.shownPage()[((row - 1) * kScreenColumns + (column - 1)) * 2];
 }
 

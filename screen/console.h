@@ -21,6 +21,7 @@ void SetColor(Pc& pc, std::optional<int> foreground, std::optional<int> backgrou
 void PrintText(Pc& pc, std::string_view text, bool endLine = false);
 void PrintNumber(Pc& pc, long number, bool endLine = false);
 void TabTo(Pc& pc, int column);
+// The code shown in a cell; 0 for a position off the screen.
 int CharAt(const Pc& pc, int row, int column);
 int CursorRow(const Pc& pc);
 int CursorColumn(const Pc& pc);

@@ -108,7 +108,8 @@ void StoreInRecord(SearchRecord& record, const DirectoryEntry& entry) {
     bytes[kRecordDate + 1] = entry.date >> 8;
     for (int i = 0; i < 4; ++i) bytes[kRecordSize + i] = (entry.size >> (8 * i)) & 0xFF;
     std::fill(bytes.begin() + kRecordName, bytes.end(), 0);
-    std::memcpy(bytes.data() + kRecordName, entry.name.data(), std::min<std::size_t>(entry.name.size(), 12));
+    std::memcpy(bytes.data() + kRecordName, entry.name.data(),
+                std::min<std::size_t>(entry.name.size(), kFoundNameLength));
 }
 
 }  // namespace

@@ -138,6 +138,17 @@ TEST_F(VideoTest, LocateKeepsTheCursorOnTheScreen) {
     EXPECT_EQ(cell(10, 2), 'B');
 }
 
+TEST_F(VideoTest, CharAtReadsOnlyCellsOfTheScreen) {
+    PrintAt(pc, "Q", 25, 80, 0x07, 0, 0);
+    PrintAt(pc, "R", 2, 1, 0x07, 0, 0);
+    EXPECT_EQ(CharAt(pc, 25, 80), 'Q');
+    EXPECT_EQ(CharAt(pc, 2, 1), 'R');
+    // Column 81 of row 1 is not the first cell of row 2, and nothing beyond
+    // the page is read.
+    const std::pair<int, int> offScreen[] = {{1, 81}, {1, 0}, {0, 1}, {26, 1}, {-3, -3}, {1000, 5}, {5, 100000}};
+    for (const auto& [row, column] : offScreen) EXPECT_EQ(CharAt(pc, row, column), 0) << row << "," << column;
+}
+
 TEST_F(VideoTest, LockKeysSetAndRead) {
     pc.bios.keyboardFlags = 0xFF;
     SetLockKeys(pc, 0, 0, 1, 0);
