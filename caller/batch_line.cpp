@@ -1,15 +1,13 @@
 #include "caller/batch_line.h"
 
+#include "platform/dos_path.h"
+
 namespace korvel {
 
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
@@ -21,13 +19,6 @@ std::string_view Trimmed(std::string_view text) {
     text = WithoutLeadingBlanks(text);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
 }
 
 // When line starts with the command word and the word ends there (at the end
@@ -67,7 +58,7 @@ bool HasRedirection(std::string_view text) {
 }
 
 bool IsDriveChange(std::string_view word) {
-    return word.size() == 2 && word[1] == ':' && Upper(word[0]) >= 'A' && Upper(word[0]) <= 'Z';
+    return word.size() == 2 && word[1] == ':' && DosUpper(word[0]) >= 'A' && DosUpper(word[0]) <= 'Z';
 }
 
 }  // namespace
@@ -94,7 +85,7 @@ BatchLine ClassifyBatchLine(std::string_view text) {
         line.command = BatchCommand::ClearScreen;
     } else if (IsDriveChange(Trimmed(text))) {
         line.command = BatchCommand::DriveChange;
-        line.argument = std::string(1, Upper(text.front()));
+        line.argument = std::string(1, DosUpper(text.front()));
     } else if (StartsWithWord(text, "CD", rest, "\\/.") || StartsWithWord(text, "CHDIR", rest, "\\/.")) {
         line.command = BatchCommand::ChangeDirectory;
         line.argument = std::string(Trimmed(rest));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/dos_path.h"
 #include "platform/terminal_cp437.h"
 
 namespace korvel {
@@ -28,10 +29,6 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -68,9 +65,7 @@ std::string Utf8FromCp437(std::string_view text) {
 }
 
 std::string DosDirectoryText(char drive, std::string_view dosDirectory) {
-    std::string text{Upper(drive), ':', '\\'};
-    for (char c : dosDirectory) text += Upper(c);
-    return text;
+    return std::string{DosUpper(drive), ':', '\\'} + DosUpper(std::string(dosDirectory));
 }
 
 }  // namespace korvel

@@ -19,11 +19,6 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                               [](char x, char y) { return DosUpper(x) == DosUpper(y); });
-}
-
 std::vector<std::string> SplitLevels(std::string_view path) {
     std::vector<std::string> levels;
     std::string level;
@@ -110,6 +105,16 @@ std::string FcbForm(std::string_view name, bool isPattern) {
 
 char DosUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string DosUpper(std::string text) {
+    for (char& c : text) c = DosUpper(c);
+    return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                               [](char x, char y) { return DosUpper(x) == DosUpper(y); });
 }
 
 ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where, std::string_view dosPath) {

@@ -26,6 +26,9 @@ struct ResolvedPath {
 // A character in capitals as DOS raises it: a to z only, whatever the C
 // library's locale says (in a Turkish one, i would not become I).
 char DosUpper(char c);
+std::string DosUpper(std::string text);
+// Whether two names are the same, a to z matched without regard to case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // Resolves dosPath (absolute or relative, with or without a drive).
 // "." and ".." levels are folded; ".." above the root stays at the root.

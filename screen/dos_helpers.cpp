@@ -46,11 +46,6 @@ std::string PathBuffer(const std::string& text) {
     return copy;
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = DosUpper(c);
-    return text;
-}
-
 std::uint8_t AttributesOf(const std::string& name, const struct stat& info, const std::string& hostPath) {
     std::uint8_t attr = S_ISDIR(info.st_mode) ? dos_attr::kDirectory : dos_attr::kArchive;
     if (name.front() == '.' && name != "." && name != "..") attr |= dos_attr::kHidden;
@@ -90,7 +85,7 @@ std::vector<DirectoryEntry> ListMatches(const std::string& hostDir, const std::s
         if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
         const std::uint8_t attr = AttributesOf(name, info, hostPath);
         if (!WantedBySearch(attr, searchAttr)) continue;
-        DirectoryEntry e{Upper(name), attr, 0, 0, static_cast<std::uint32_t>(info.st_size)};
+        DirectoryEntry e{DosUpper(name), attr, 0, 0, static_cast<std::uint32_t>(info.st_size)};
         PackTimestamp(info.st_mtime, e.time, e.date);
         found.push_back(e);
     }

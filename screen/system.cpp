@@ -240,10 +240,9 @@ void RunCommand(Pc& pc, std::string_view text, Here /*here*/) {
 }
 
 std::string CommandTail(const Pc& pc) {
-    std::string tail = pc.dos.commandTail;
-    tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size() : tail.find_first_not_of(' '));
-    for (char& c : tail) c = DosUpper(c);
-    return tail;
+    const std::string& tail = pc.dos.commandTail;
+    const std::size_t first = tail.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : DosUpper(tail.substr(first));
 }
 
 void EndProgram(Pc& pc, int status) {
