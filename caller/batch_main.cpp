@@ -30,6 +30,7 @@
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
 #include "platform/dos_path.h"
+#include "platform/working_directory.h"
 #include "shell/launch.h"
 
 namespace korvel {
@@ -126,15 +127,6 @@ void CarryOutBatch(BatchRun& run, std::string_view bytes) {
     }
 }
 
-std::optional<std::string> HostCurrentDirectory() {
-    std::string buffer(4096, '\0');
-    while (!getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE) return std::nullopt;
-        buffer.resize(buffer.size() * 2);
-    }
-    return std::string(buffer.c_str());
-}
-
 // The file's bytes, or nullopt with error set to the system's error number.
 std::optional<std::string> ReadWholeFile(const std::string& hostPath, int& error) {
     std::FILE* file = std::fopen(hostPath.c_str(), "rb");
@@ -188,7 +180,7 @@ int Main(int argc, char** argv) {
     }
     BatchRun run;
     run.utf8 = TerminalTakesUtf8();
-    const std::optional<std::string> start = HostCurrentDirectory();
+    const std::optional<std::string> start = HostWorkingDirectory();
     if (!start) {
         std::perror("korvel-batch: current directory");
         return kExitFailed;

@@ -1,17 +1,15 @@
 // The program's entry on a POSIX terminal: the emulated PC on the terminal
 // host, started in the current directory with the arguments as its
 // command tail.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/pc.h"
 #include "platform/terminal_host.h"
+#include "platform/working_directory.h"
 #include "shell/KORVEL.h"
 
 namespace {
@@ -26,21 +24,11 @@ std::string CommandTailOf(int argc, char** argv) {
     return tail;
 }
 
-bool CurrentHostDirectory(std::string& directory) {
-    std::vector<char> buffer(256);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return false;
-        buffer.resize(buffer.size() * 2);
-    }
-    directory = buffer.data();
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string hostDirectory;
-    if (!CurrentHostDirectory(hostDirectory)) {
+    const std::optional<std::string> hostDirectory = korvel::HostWorkingDirectory();
+    if (!hostDirectory) {
         std::perror("korvel: the current directory");
         return korvel::kExitFailure;
     }
@@ -48,7 +36,7 @@ int main(int argc, char** argv) {
     korvel::Pc pc(host);
     pc.setAdapter(!host.showsColour());
     pc.dos.commandTail = CommandTailOf(argc, argv);
-    pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), hostDirectory);
+    pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), *hostDirectory);
     host.attach(pc);
     int status = korvel::kExitFailure;
     try {
