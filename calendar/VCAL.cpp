@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/text_colours.h"
 #include "screen/console.h"
 
 namespace korvel {
@@ -51,27 +52,27 @@ struct ColourPair {
     int bg;
 };
 
-// Colour numbers by element, in the order of CalendarElement.
+// Colours by element, in the order of CalendarElement.
 constexpr std::array<ColourPair, static_cast<int>(CalendarElement::Count)> kElementColours = {{
-    {5, 0},    // frame: magenta on black
-    {11, 5},   // title: light cyan on magenta
-    {1, 7},    // header: blue on white
-    {1, 1},    // interior: blue on blue
-    {5, 1},    // grid lines: magenta on blue
-    {5, 1},    // previous- and next-month days
-    {15, 1},   // days: bright white on blue
-    {7, 1},    // weekend days: white on blue
-    {14, 1},   // today: yellow on blue
-    {11, 1},   // legend: light cyan on blue
-    {0, 7},    // key caps: black on white
+    {colour::kMagenta, colour::kBlack},       // frame
+    {colour::kLightCyan, colour::kMagenta},   // title
+    {colour::kBlue, colour::kWhite},          // header
+    {colour::kBlue, colour::kBlue},           // interior
+    {colour::kMagenta, colour::kBlue},        // grid lines
+    {colour::kMagenta, colour::kBlue},        // previous- and next-month days
+    {colour::kBrightWhite, colour::kBlue},    // days
+    {colour::kWhite, colour::kBlue},          // weekend days
+    {colour::kYellow, colour::kBlue},         // today
+    {colour::kLightCyan, colour::kBlue},      // legend
+    {colour::kBlack, colour::kWhite},         // key caps
 }};
 // The legend is plain white on black on a monochrome display.
-constexpr ColourPair kMonoLegend = {7, 0};
+constexpr ColourPair kMonoLegend = {colour::kWhite, colour::kBlack};
 
-// Monochrome shows blue (1) as underline and red (4) as nothing useful:
-// both become black.
-int MonoColour(int colour) {
-    return colour == 1 || colour == 4 ? 0 : colour;
+// Monochrome shows blue as underline and red as nothing useful: both
+// become black.
+int MonoColour(int c) {
+    return c == colour::kBlue || c == colour::kRed ? colour::kBlack : c;
 }
 
 struct LegendPiece {

@@ -7,6 +7,7 @@
 #include "calendar/VCAL.h"
 #include "calendar/date_arithmetic.h"
 #include "platform/bios_keys.h"
+#include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "screen/flags.h"
@@ -25,9 +26,9 @@ static_assert(kPrompt.size() + 1 == kEntryColumn);
 constexpr int kEntryWidth = 5;   // "mm/yy"
 // Digits, the slash and other signs: no letters, blanks or codes 128-255.
 constexpr int kEntryClasses = edit_class::kDigits | edit_class::kOtherPrintable;
-constexpr int kPromptFg = 12;    // light red
-constexpr int kEntryFg = 14;     // yellow
-constexpr int kPromptBg = 0;
+constexpr int kPromptFg = colour::kLightRed;
+constexpr int kEntryFg = colour::kYellow;
+constexpr int kPromptBg = colour::kBlack;
 
 // What the arrow keys do to the shown month.
 struct StepKey {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "popup/PB_1.h"
+#include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "shell/blanking.h"
@@ -49,22 +50,6 @@ constexpr std::string_view kPressAnyKey = "press any key to continue";
 constexpr int kPressAnyKeyRow = 22;  // on the bottom border
 constexpr int kPressAnyKeyColumn = 27;
 
-struct WindowColours {
-    int foreground;
-    int background;
-};
-constexpr WindowColours kBlackOnWhite{0, 7};
-constexpr WindowColours kWhiteOnBlack{7, 0};
-constexpr int kWhiteBackground = 7;
-constexpr int kBlackDateColour = 0;
-
-// Black on white, unless the menu's background is white or its date is
-// drawn in black: then white on black.
-WindowColours ChooseColours(const LoadedMenu& menu) {
-    if (menu.S(1) == kWhiteBackground || menu.S(2) == kBlackDateColour) return kWhiteOnBlack;
-    return kBlackOnWhite;
-}
-
 std::string WindowTitle(const LoadedMenu& menu, int selection) {
     if (selection == kHelpEntry) return " HELP SCREEN ";
     return " Explanation for " + menu.text(selection) + " ";
@@ -98,7 +83,7 @@ bool WriteLines(Pc& pc, const MenuEntry& entry) {
 
 void DrawScreen(Shell& shell, int selection) {
     Pc& pc = shell.pc;
-    const WindowColours colours = ChooseColours(shell.menu);
+    const WindowColours colours = WindowColoursFor(shell.menu);
     OpenWindow(pc, colours, WindowTitle(shell.menu, selection));
     SetColor(pc, colours.foreground, colours.background);
     if (!WriteLines(pc, shell.menu.entries[selection])) {

@@ -9,6 +9,7 @@
 #include "popup/DIRWMENU.h"
 #include "popup/PARSDLIM.h"
 #include "popup/PB_1.h"
+#include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "screen/dos_helpers.h"
@@ -95,10 +96,9 @@ struct SetupColours {
     int text;  // the attribute of every text and field
 };
 
-// Black on grey, or grey on black when the menu itself is grey on black.
 SetupColours ColoursFor(const LoadedMenu& menu) {
-    SetupColours colours{0, 7, 0};
-    if (menu.S(1) == 7 || menu.S(2) == 0) colours = {7, 0, 0};
+    const WindowColours window = WindowColoursFor(menu);
+    SetupColours colours{window.foreground, window.background, 0};
     MakeAttr(colours.foreground, colours.background, colours.text);
     return colours;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "calendar/VCAL.h"
+#include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/dos_helpers.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kLoadingRow = 10;
 constexpr int kLoadingColumn = 36;
-constexpr int kLoadingColour = 23;  // blinking white
+constexpr int kLoadingColour = colour::kWhite + colour::kBlink;
 constexpr int kDirectoryBuffer = 64;
 
 void RecordStartDirectory(Shell& shell) {
@@ -36,11 +37,11 @@ void RecordStartDirectory(Shell& shell) {
 
 void ShowLoadingScreen(Shell& shell) {
     Pc& pc = shell.pc;
-    SetColor(pc, kLoadingColour, 0, 0);
+    SetColor(pc, kLoadingColour, colour::kBlack, colour::kBlack);
     ClearScreen(pc);
     Locate(pc, kLoadingRow, kLoadingColumn);
     PrintText(pc, "LOADING");
-    SetColor(pc, 7, 0, 0);
+    SetColor(pc, colour::kWhite, colour::kBlack, colour::kBlack);
     Locate(pc, kLoadingRow + 1, CentredColumn(static_cast<int>(shell.menuFileName.size())));
     PrintText(pc, shell.menuFileName);
 }

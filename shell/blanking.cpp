@@ -1,5 +1,6 @@
 #include "shell/blanking.h"
 
+#include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 
@@ -16,7 +17,7 @@ bool BlankTimeReached(const Shell& shell) {
 void BlankScreen(Shell& shell) {
     Pc& pc = shell.pc;
     SaveScreen(pc, shell.menuImage, 0, 0);
-    SetColor(pc, 0, 0, 0);
+    SetColor(pc, colour::kBlack, colour::kBlack, colour::kBlack);
     ClearScreen(pc);
     shell.screenBlanked = true;
     Locate(pc, std::nullopt, std::nullopt, false);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/system.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kMessageRow = 22;
 constexpr int kPromptColumn = 26;
-constexpr int kMessageColour = 7;
+constexpr int kMessageColour = colour::kWhite;
 constexpr int kClearWidth = 79;
 constexpr int kExitTitleRow = 10;
 constexpr char kQuote = '"';

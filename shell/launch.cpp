@@ -1,6 +1,7 @@
 #include "shell/launch.h"
 
 #include "platform/bios_keys.h"
+#include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/system.h"
 #include "shell/refusal_tone.h"
@@ -22,8 +23,8 @@ struct PromptColours {
 };
 
 // A menu whose S1 equals S2 would hide the prompt: it is shown black on white.
-constexpr PromptColours kPlainPromptColours = {0, 7};
-constexpr PromptColours kEscClearColours = {7, 1};
+constexpr PromptColours kPlainPromptColours = {colour::kBlack, colour::kWhite};
+constexpr PromptColours kEscClearColours = {colour::kWhite, colour::kBlue};
 
 PromptColours PromptColoursOf(const LoadedMenu& menu) {
     if (menu.S(1) == menu.S(2)) return kPlainPromptColours;
@@ -76,7 +77,7 @@ void Launch(Shell& shell, int s) {
         if (!PasswordAccepted(shell, entry)) return;
     }
     WriteBatchFile(shell, SelectionCommands(entry));
-    SetColor(pc, 7, 0, 0);
+    SetColor(pc, colour::kWhite, colour::kBlack, colour::kBlack);
     ClearScreen(pc);
     EndProgram(pc, kExitBatchWritten);
 }

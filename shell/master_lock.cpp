@@ -4,6 +4,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/host.h"
+#include "platform/text_colours.h"
 #include "screen/console.h"
 #include "shell/blanking.h"
 #include "shell/refusal_tone.h"
@@ -18,7 +19,7 @@ constexpr int kDotsColumn = 40;
 constexpr int kTries = 4;
 constexpr int kHighestTypable = 195;
 constexpr int kLockoutColumn = 37;
-constexpr int kLockoutColour = 20;  // blinking red
+constexpr int kLockoutColour = colour::kRed + colour::kBlink;
 
 void ShowPrompt(Pc& pc) {
     Locate(pc, kPromptRow, kPromptColumn);
@@ -71,7 +72,7 @@ std::string ReadMasterPassword(Shell& shell) {
 // still served, so that a signal from outside can end the program.
 [[noreturn]] void LockOut(Pc& pc) {
     ClearScreen(pc);
-    SetColor(pc, kLockoutColour, 0, 0);
+    SetColor(pc, kLockoutColour, colour::kBlack, colour::kBlack);
     Locate(pc, kPromptRow, kLockoutColumn);
     PrintText(pc, "GOTCHA");
     for (;;) {
@@ -90,7 +91,7 @@ void ApplyMasterLock(Shell& shell) {
     ResetBlankTimer(shell);
     Beep(pc);
     for (int tries = 1;; ++tries) {
-        SetColor(pc, 7, 0, 0);
+        SetColor(pc, colour::kWhite, colour::kBlack, colour::kBlack);
         ShowPrompt(pc);
         std::string typed = ReadMasterPassword(shell);
         if (SecretMatches(typed, field)) return;

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "screen/conversions.h"
+#include "platform/text_colours.h"
 #include "screen/console.h"
+#include "screen/conversions.h"
 #include "screen/direct_video.h"
 #include "screen/keyboard.h"
 #include "shell/blanking.h"
@@ -121,7 +122,9 @@ void DrawMenuScreen(Shell& shell) {
     const int style = menu.S(10) < 0 ? kFallbackFrameStyle : menu.S(10);
     ComposeFrame(shell.menuImage, kFrameStyles[static_cast<std::size_t>(style)], Attr(menu.S(8), s1));
     ResetBlankTimer(shell);
-    const int noticeFg = (s1 == 7 || s1 == 15) ? 0 : 15;
+    // The notice is black on a white background, bright white on any other.
+    const bool whiteBackground = s1 == colour::kWhite || s1 == colour::kBrightWhite;
+    const int noticeFg = whiteBackground ? colour::kBlack : colour::kBrightWhite;
     ComposeCentred(shell.menuImage, kNoticeLine, kNoticeRow, Attr(noticeFg, s1));
     for (const KeyLabel& label : kKeyLabels)
         ImagePrint(shell.menuImage, label.text, kKeyBarRow, label.column, Attr(menu.S(4), menu.S(3)));
@@ -152,7 +155,7 @@ void DrawIdleInfo(Shell& shell) {
         PrintIn(pc, "   ", kKeyBarRow, kNumColumn, menu.S(8), menu.S(1));
     PrintIn(pc, MenuDateText(DateText(pc)), kTitleRow, kDateColumn, menu.S(2), menu.S(1));
     PrintIn(pc, ClockText(TimeText(pc)), kTitleRow, kClockColumn, menu.S(2), menu.S(1));
-    SetColor(pc, 7, 0);
+    SetColor(pc, colour::kWhite, colour::kBlack);
     Locate(pc, row, column, false);
 }
 

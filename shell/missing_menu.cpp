@@ -1,5 +1,6 @@
 #include "shell/missing_menu.h"
 
+#include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "shell/error_handler.h"
@@ -24,7 +25,7 @@ void ShowMissingMenuFile(Shell& shell) {
     Pc& pc = shell.pc;
     const std::string& name = shell.menuFileName;
     const int n = static_cast<int>(name.size());
-    SetColor(pc, 7, 0);
+    SetColor(pc, colour::kWhite, colour::kBlack);
     PrintCentred(pc, kFirstRow, 21, n, "File " + name + " does not exist!");
     PrintCentred(pc, kFirstRow + 1, 41, n,
                  std::string("Run ") + kQuote + "MNUEDIT.EXE" + kQuote + " to create " + kQuote + name + kQuote +
@@ -33,7 +34,7 @@ void ShowMissingMenuFile(Shell& shell) {
     PrintText(pc, "press any key to continue");
     while (ReadKey(pc).empty()) {
     }
-    SetColor(pc, 7, 0);
+    SetColor(pc, colour::kWhite, colour::kBlack);
     ClearScreen(pc);
     WriteBatchFile(shell, {"ECHO OFF", "CD\\"});
     ShowExitScreen(shell, kExitBatchWritten);
