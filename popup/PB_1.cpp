@@ -127,9 +127,7 @@ void DrawFrame(Pc& pc, const Rect& c, const FrameLook& look) {
 std::optional<int> TitleAttribute(int titleColour, int background) {
     if (titleColour < 0) return std::nullopt;
     if (titleColour >= kFirstTitleAttribute) return titleColour;
-    int attr = 0;
-    MakeAttr(titleColour, background, attr);
-    return attr;
+    return AttrOf(titleColour, background);
 }
 
 // The rectangle an exploding window starts from: its centre, one row or
@@ -181,9 +179,7 @@ void PopupWindow(Pc& pc, int& top, int& left, int& bottom, int& right, int& styl
 
     const Rect window{top, left, bottom, right};
     if (top <= bottom && left <= right) {
-        int windowAttr = 0;
-        MakeAttr(foreground, background, windowAttr);
-        const FrameLook look{kBorderStyles[static_cast<std::size_t>(style)], windowAttr,
+        const FrameLook look{kBorderStyles[static_cast<std::size_t>(style)], AttrOf(foreground, background),
                              TitleAttribute(titleColour, background), title, shadow, page, fast};
         DrawWindow(pc, window, explode, look);
     }

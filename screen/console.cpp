@@ -24,9 +24,7 @@ void SetCursor(Pc& pc, int row, int column) {
 }
 
 int CurrentAttr(const Pc& pc) {
-    int attr = 0;
-    MakeAttr(pc.colours.foreground, pc.colours.background, attr);
-    return attr;
+    return AttrOf(pc.colours.foreground, pc.colours.background);
 }
 
 std::uint8_t* Cell(Pc& pc, int row, int column) {

@@ -61,6 +61,12 @@ void MakeAttr(int fg, int bg, int& attr) {
     attr = (bg & 15) * 16 + (fg & 16) * 8 + (fg & 15);
 }
 
+int AttrOf(int fg, int bg) {
+    int attr = 0;
+    MakeAttr(fg, bg, attr);
+    return attr;
+}
+
 void SplitAttr(int& fg, int& bg, int attr) {
     fg = attr & 15;
     bg = (attr & 0xFF) / 16;

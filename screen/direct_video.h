@@ -22,6 +22,8 @@ using ScreenImage = std::array<std::uint8_t, kPageBytes>;
 using CellBuffer = std::vector<std::uint8_t>;
 
 void MakeAttr(int fg, int bg, int& attr);
+// MakeAttr's attribute as a value.
+int AttrOf(int fg, int bg);
 void SplitAttr(int& fg, int& bg, int attr);
 void RectCells(int top, int left, int bottom, int right, int& cells);
 

@@ -39,12 +39,6 @@ constexpr std::array<KeyLabel, 4> kKeyLabels = {{
 enum FramePart { TopLeft, TopRight, BottomLeft, BottomRight, TopEdge, Divider, BottomEdge, LeftEdge, RightEdge,
                  DividerLeft, DividerRight };
 
-int Attr(int fg, int bg) {
-    int attr = 0;
-    MakeAttr(fg, bg, attr);
-    return attr;
-}
-
 std::string Glyph(std::uint8_t code) {
     return std::string(1, static_cast<char>(code));
 }
@@ -120,21 +114,21 @@ void DrawMenuScreen(Shell& shell) {
     const int s1 = menu.S(1);
     // A negative style number means nothing; it is drawn as the fallback style.
     const int style = menu.S(10) < 0 ? kFallbackFrameStyle : menu.S(10);
-    ComposeFrame(shell.menuImage, kFrameStyles[static_cast<std::size_t>(style)], Attr(menu.S(8), s1));
+    ComposeFrame(shell.menuImage, kFrameStyles[static_cast<std::size_t>(style)], AttrOf(menu.S(8), s1));
     ResetBlankTimer(shell);
     // The notice is black on a white background, bright white on any other.
     const bool whiteBackground = s1 == colour::kWhite || s1 == colour::kBrightWhite;
     const int noticeFg = whiteBackground ? colour::kBlack : colour::kBrightWhite;
-    ComposeCentred(shell.menuImage, kNoticeLine, kNoticeRow, Attr(noticeFg, s1));
+    ComposeCentred(shell.menuImage, kNoticeLine, kNoticeRow, AttrOf(noticeFg, s1));
     for (const KeyLabel& label : kKeyLabels)
-        ImagePrint(shell.menuImage, label.text, kKeyBarRow, label.column, Attr(menu.S(4), menu.S(3)));
-    ComposeCentred(shell.menuImage, menu.title(), kTitleRow, Attr(menu.S(9), s1));
+        ImagePrint(shell.menuImage, label.text, kKeyBarRow, label.column, AttrOf(menu.S(4), menu.S(3)));
+    ComposeCentred(shell.menuImage, menu.title(), kTitleRow, AttrOf(menu.S(9), s1));
     shell.layout = ComputeLayout(menu.selectionCount);
-    ComposeSelections(shell, Attr(menu.S(7), s1));
+    ComposeSelections(shell, AttrOf(menu.S(7), s1));
     shell.highlight.row = shell.layout.topRow;
     shell.highlight.column = shell.layout.column1;
     shell.highlight.selection = 1;
-    ImagePrint(shell.menuImage, menu.text(1), shell.layout.topRow, shell.layout.column1, Attr(menu.S(6), menu.S(5)));
+    ImagePrint(shell.menuImage, menu.text(1), shell.layout.topRow, shell.layout.column1, AttrOf(menu.S(6), menu.S(5)));
     RestoreScreen(pc, shell.menuImage, 0, 0);
 }
 
