@@ -95,7 +95,7 @@ bool Matches(const DispatchRow& row, const std::string& key) {
 
 // Any other key names a selection by its letter, or beeps.
 void SelectionKey(Shell& shell, const std::string& key) {
-    const int letter = static_cast<unsigned char>(DosUpper(key[0])) - 64;
+    const int letter = SelectionOfLetter(static_cast<unsigned char>(DosUpper(key[0])));
     if (letter < 1 || letter > shell.menu.selectionCount) {
         Beep(shell.pc);
         return;

@@ -37,8 +37,8 @@ void ScanFields(std::string_view line, std::size_t from, char delimiter, std::ar
 
 void AddLetterPrefix(LoadedMenu& menu) {
     const int n = menu.selectionCount;
-    std::string& text = menu.entries[n].displayFields[1];
-    if (n >= 1 && !text.empty()) text = std::string("(") + static_cast<char>(64 + n) + ") " + text;
+    std::string& text = menu.entries[n].displayFields[kTextField];
+    if (n >= 1 && !text.empty()) text = std::string("(") + SelectionLetter(n) + ") " + text;
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ constexpr int kDateColumn = 3;
 constexpr int kClockColumn = 68;
 constexpr int kCapsColumn = 1;
 constexpr int kNumColumn = 78;
+// The selections stand about the middle row of the frame, in one column or
+// in two side by side.
+constexpr int kSelectionsMiddleRow = 13;
+constexpr int kOneColumnLeft = 22;
+constexpr int kTwoColumnsLeft = 6;
+constexpr int kTwoColumnsRight = 42;
 
 struct KeyLabel {
     const char* text;
@@ -89,15 +95,15 @@ void PrintIn(Pc& pc, const std::string& text, int row, int column, int fg, int b
 MenuLayout ComputeLayout(int n) {
     MenuLayout layout;
     if (n <= kOneColumnLimit) {
-        layout.topRow = static_cast<int>(std::trunc(13 - n / 2.0));
+        layout.topRow = static_cast<int>(std::trunc(kSelectionsMiddleRow - n / 2.0));
         layout.rowsInColumn1 = n;
-        layout.column1 = layout.column2 = 22;
+        layout.column1 = layout.column2 = kOneColumnLeft;
         layout.lastRowColumn1 = layout.lastRowColumn2 = layout.topRow + n - 1;
     } else {
-        layout.topRow = static_cast<int>(std::trunc(13 - n / 4.0));
+        layout.topRow = static_cast<int>(std::trunc(kSelectionsMiddleRow - n / 4.0));
         layout.rowsInColumn1 = (n + 1) / 2;
-        layout.column1 = 6;
-        layout.column2 = 42;
+        layout.column1 = kTwoColumnsLeft;
+        layout.column2 = kTwoColumnsRight;
         layout.lastRowColumn1 = layout.topRow + layout.rowsInColumn1 - 1;
         layout.lastRowColumn2 = layout.topRow + (n - layout.rowsInColumn1) - 1;
     }
@@ -110,10 +116,11 @@ void DrawMenuScreen(Shell& shell) {
     Pc& pc = shell.pc;
     LoadedMenu& menu = shell.menu;
     SaveScreen(pc, shell.menuImage, 0, 0);
-    if (menu.settings[10] > kLastFrameStyle) menu.settings[10] = kFallbackFrameStyle;
+    int& frameStyle = menu.settings[kFrameStyleSetting];
+    if (frameStyle > kLastFrameStyle) frameStyle = kFallbackFrameStyle;
     const int s1 = menu.S(1);
     // A negative style number means nothing; it is drawn as the fallback style.
-    const int style = menu.S(10) < 0 ? kFallbackFrameStyle : menu.S(10);
+    const int style = frameStyle < 0 ? kFallbackFrameStyle : frameStyle;
     ComposeFrame(shell.menuImage, kFrameStyles[static_cast<std::size_t>(style)], AttrOf(menu.S(8), s1));
     ResetBlankTimer(shell);
     // The notice is black on a white background, bright white on any other.

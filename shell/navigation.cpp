@@ -82,7 +82,7 @@ void Move(Shell& shell, int hz, void (*rule)(const Shell&, HighlightState&)) {
 }  // namespace
 
 int SelectionAtHighlight(const Shell& shell) {
-    return CharAt(shell.pc, shell.highlight.row, shell.highlight.column + 1) - 64;
+    return SelectionOfLetter(CharAt(shell.pc, shell.highlight.row, shell.highlight.column + 1));
 }
 
 bool IsShownSelection(const Shell& shell, int n) {

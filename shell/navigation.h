@@ -14,7 +14,8 @@ void MoveUp(Shell& shell);
 void SelectByLetter(Shell& shell, int letter);
 
 // The selection the screen shows at the highlight: the letter one column
-// right of the highlight's column, minus 64 (not a selection on a blank row).
+// right of the highlight's column, as a selection number (not one on a
+// blank row).
 int SelectionAtHighlight(const Shell& shell);
 
 // Whether n names a selection that exists and has a text.
