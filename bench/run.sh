@@ -71,11 +71,11 @@ say() { printf '%s\n' "$*" >&2; }
 # keep every key a move within it (dialog does not wrap at the bottom).
 if [ "$keys" -gt 7 ]; then say "-k: at most 7 keys per start"; exit 2; fi
 
-# --- the measuring helper ------------------------------------------------
+# --- the measuring program -----------------------------------------------
 mkdir -p "$build/bench"
-helper=$build/bench/ptybench
-if [ ! -x "$helper" ] || [ "$here/ptybench.c" -nt "$helper" ]; then
-    cc -std=c11 -O2 -Wall -Wextra -o "$helper" "$here/ptybench.c" -lutil -lm
+meter=$build/bench/ptybench
+if [ ! -x "$meter" ] || [ "$here/ptybench.c" -nt "$meter" ]; then
+    cc -std=c11 -O2 -Wall -Wextra -o "$meter" "$here/ptybench.c" -lutil -lm
 fi
 
 # --- korvel ----------------------------------------------------------------
@@ -129,7 +129,7 @@ load() { # load ARRAY_NAME < key=value lines
     local line
     while IFS= read -r line; do into[${line%%=*}]=${line#*=}; done
 }
-measure() { "$helper" -C "$work" -n "$runs" -k "$keys" -q "$quiet" "$@"; }
+measure() { "$meter" -C "$work" -n "$runs" -k "$keys" -q "$quiet" "$@"; }
 
 if [ -n "$korvel" ]; then
     say "measuring korvel ($runs starts, $keys keys each, ${idle}s idle) ..."

@@ -9,7 +9,7 @@
 #include "platform/bios_keys.h"
 #include "popup/PB_1.h"
 #include "screen/direct_video.h"
-#include "screen/dos_helpers.h"
+#include "screen/dos_file_system.h"
 #include "screen/keyboard.h"
 #include "screen/string_records.h"
 

@@ -12,7 +12,7 @@
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
-#include "screen/dos_helpers.h"
+#include "screen/dos_file_system.h"
 #include "screen/flags.h"
 #include "screen/line_editor.h"
 #include "screen/string_records.h"

@@ -6,7 +6,7 @@
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
-#include "screen/dos_helpers.h"
+#include "screen/dos_file_system.h"
 #include "screen/system.h"
 #include "shell/error_handler.h"
 #include "shell/key_loop.h"

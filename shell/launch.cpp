@@ -4,7 +4,7 @@
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/system.h"
-#include "shell/refusal_tone.h"
+#include "shell/password_check.h"
 
 namespace korvel {
 

@@ -7,7 +7,7 @@
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "shell/blanking.h"
-#include "shell/refusal_tone.h"
+#include "shell/password_check.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-# Helpers for the end-to-end tests: the real programs in a tmux pane of
+# What the end-to-end tests share: the real programs in a tmux pane of
 # 80 x 25, keys sent with send-keys, the screen read with capture-pane.
 # Sourced by a test script after it sets SOCKET (a tmux socket name of its
 # own).  Each test gets a fresh folder in $WORK, removed on exit.

@@ -1,4 +1,4 @@
-# Helpers for the end-to-end tests of the terminal host, on top of
+# What the end-to-end tests of the terminal host share, on top of
 # e2e_lib.sh: a runner that records the terminal's modes, the program's
 # process and its exit status around one run, and readers of the pane's
 # colours and cursor.  Sourced after e2e_lib.sh.

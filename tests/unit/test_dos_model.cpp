@@ -8,7 +8,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/simulation_host.h"
-#include "screen/dos_helpers.h"
+#include "screen/dos_file_system.h"
 
 namespace korvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/dos_helpers.h"
+#include "screen/dos_file_system.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/host.h"

@@ -1,4 +1,4 @@
-// The DOS file-system helpers: current drive and directory, directory
+// The DOS file-system services: current drive and directory, directory
 // search with name and attribute of each entry, and the drive and
 // directory tests.  They never stop the program: every outcome is an output
 // value.  Text results are written into the caller's string in place.

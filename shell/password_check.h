@@ -1,5 +1,6 @@
-// What the two password prompts share: the falling tones that refuse a
-// wrong password, and typed text that leaves no copy of itself in memory.
+// Checking a typed password, for the selection and master password
+// prompts: the comparison with a stored field, typed text that leaves no
+// copy of itself in memory, and the falling tones that refuse a wrong one.
 #pragma once
 
 #include <array>
