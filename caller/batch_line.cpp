@@ -57,6 +57,13 @@ bool HasRedirection(std::string_view text) {
     return text.find_first_of("<>|") != std::string_view::npos;
 }
 
+// An ECHO whose text goes elsewhere becomes the shell's own echo, whose
+// name is in small letters, with the same text and redirection.
+std::string ShellEcho(std::string_view rest) {
+    if (!rest.empty() && rest.front() == '.') return "echo " + std::string(rest.substr(1));
+    return "echo" + std::string(rest);
+}
+
 bool IsDriveChange(std::string_view word) {
     return word.size() == 2 && word[1] == ':' && DosUpper(word[0]) >= 'A' && DosUpper(word[0]) <= 'Z';
 }
@@ -77,7 +84,10 @@ BatchLine ClassifyBatchLine(std::string_view text) {
     } else if (text.front() == ':') {
         line.command = BatchCommand::Nothing;
         line.shown = false;
-    } else if (StartsWithWord(text, "ECHO", rest, ".") && !HasRedirection(rest)) {
+    } else if (StartsWithWord(text, "ECHO", rest, ".") && HasRedirection(rest)) {
+        line.command = BatchCommand::ShellCommand;
+        line.argument = ShellEcho(rest);
+    } else if (StartsWithWord(text, "ECHO", rest, ".")) {
         ReadEcho(rest, line);
     } else if (StartsWithWord(text, "REM", rest)) {
         line.command = BatchCommand::Remark;

@@ -3,8 +3,8 @@
 // starts the menu again and, like a batch file named in a batch file, takes
 // over from the rest of the file; every other line is a command for the
 // system's shell.  An ECHO line that sends its text elsewhere ("ECHO x >
-// FILE", "ECHO y | PROGRAM") is one for the shell too, which makes the
-// redirection as DOS would.
+// FILE", "ECHO y | PROGRAM") is one for the shell too, as the shell's echo,
+// which makes the redirection as DOS would.
 #pragma once
 
 #include <string>

@@ -108,6 +108,15 @@ TEST_F(BatchRun, ChangeDirectoryMatchesNamesWithoutCase) {
     EXPECT_EQ(o.report, (root_ / "Work").string() + "|0|0|");
 }
 
+TEST_F(BatchRun, EchoIntoAFileAppendsItsText) {
+    WriteBatch({"@ECHO OFF", "ECHO first note >> NOTES.TXT", "ECHO second note>>NOTES.TXT", "ECHO.>EMPTY.TXT"}, root_);
+    const Outcome o = Run(root_);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Slurp(root_ / "NOTES.TXT"), "first note\nsecond note\n");
+    EXPECT_EQ(Slurp(root_ / "EMPTY.TXT"), "\n");
+    EXPECT_EQ(o.shown, "");
+}
+
 // The commands of a selection that Quick Setup appended: to the program's
 // directory, run it, back to the menu's directory, and the menu again.
 TEST_F(BatchRun, QuickSetupSelection) {
