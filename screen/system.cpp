@@ -137,16 +137,23 @@ std::string ReadOneLine(std::FILE* stream) {
 }
 
 // Writes one line; a failed write is undone so that a retry writes it once.
+// Every line goes to the end of the file (appended, or a new file written
+// in order) and is flushed, so the file's size before the write is where
+// to cut back to.  ftell is not asked: where an append stream starts is the
+// C library's choice, some say 0 until the first write, and a cut there
+// would empty the file.
 int WriteOneLine(Pc& pc, FileChannel& channel, std::string_view text) {
     if (!channel.stream || channel.mode == 'I') return kBadFileMode;
     if (const int fault = pc.host.injectedFault(FileOp::Write, channel.hostPath)) return fault;
-    const long start = std::ftell(channel.stream);
+    struct stat before {};
+    const bool sized = fstat(fileno(channel.stream), &before) == 0;
     std::fwrite(text.data(), 1, text.size(), channel.stream);
     std::fwrite("\r\n", 1, 2, channel.stream);
     if (std::fflush(channel.stream) == 0) return 0;
     const int error = errno;
     std::clearerr(channel.stream);
-    if (start >= 0 && ftruncate(fileno(channel.stream), start) == 0) std::fseek(channel.stream, start, SEEK_SET);
+    if (sized && ftruncate(fileno(channel.stream), before.st_size) == 0)
+        std::fseek(channel.stream, before.st_size, SEEK_SET);
     return DosErrorOf(error, channel.hostPath);
 }
 
