@@ -46,7 +46,8 @@ int DosErrorOf(int error, const std::string& hostPath) {
         case EPERM:
         case EROFS: return dos_error::kPermissionDenied;
         case ENOSPC:
-        case EDQUOT: return dos_error::kDiskFull;
+        case EDQUOT:
+        case EFBIG: return dos_error::kDiskFull;  // EFBIG is 27, which would read "out of paper"
         case EIO: return dos_error::kDeviceIo;
         case ENXIO:
         case ENODEV: return dos_error::kDiskNotReady;

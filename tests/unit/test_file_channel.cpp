@@ -1,6 +1,6 @@
 // The file channel of the system services: a write that fails leaves the
 // file as it was, so that the retry the error handler asks for writes the
-// line once.
+// line once, and it fails as a full disk.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -60,7 +60,6 @@ struct FileChannelTest : ::testing::Test {
 
 TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
     const std::string before = "^Title^1^14^\r\n^(A) First^ECHO A^\r\n";
-    std::ofstream(root / "MENU.KAV", std::ios::binary) << before;
     const std::string line = "^Second selection^ECHO SECOND^";
     struct Case {
         char mode;
@@ -74,8 +73,10 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
     for (const Case& c : cases) {
         std::ofstream(root / "MENU.KAV", std::ios::binary | std::ios::trunc) << before;
         int failures = 0;
+        int code = 0;
         SetErrorHandler(pc, [&] {
             ++failures;
+            code = ErrorCode(pc);
             limit.lift();  // the disk has room again: retry
         });
         OpenFile(pc, "MENU.KAV", c.mode);
@@ -85,6 +86,7 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
         limit.lift();
         CloseFiles(pc);
         EXPECT_EQ(failures, 1) << c.mode;
+        EXPECT_EQ(code, dos_error::kDiskFull) << c.mode;  // a file too large, like a full disk
         EXPECT_EQ(read("MENU.KAV"), c.expected) << c.mode;
     }
 }
