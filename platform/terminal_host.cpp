@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kEscDelayMs = 25;     // how long curses and the decoder wait for the rest of a key sequence
 constexpr int kIdleWaitMs = 20;     // how long a poll waits for a key before it answers "none"
+constexpr std::size_t kTypedAheadLimit = 4096;  // keys kept beyond the BIOS buffer, a long paste
 constexpr int kSpeakerClockHz = 1193180;  // the PC timer's input clock, which KDMKTONE divides
 constexpr int kColourCellLines = 8;       // scan lines of a character cell: CGA, MDA
 constexpr int kMonoCellLines = 14;
@@ -378,7 +379,7 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
 }
 
 void TerminalHost::readInput(Pc& pc, bool mayWait) {
-    const bool idle = mayWait && pc.keyBuffer.empty() && !AwaitsMore(decoder_);
+    const bool idle = mayWait && pc.keyBuffer.empty() && decoded_.empty() && !AwaitsMore(decoder_);
     readWaitingCharacters(idle ? kIdleWaitMs : 0);
     // A sequence not yet ended, or a lone Esc: wait briefly for the rest.
     if (AwaitsMore(decoder_) && !readWaitingCharacters(kEscDelayMs)) SettleKeys(decoder_, decoded_);
@@ -409,15 +410,20 @@ bool TerminalHost::readWaitingCharacters(int waitMs) {
     }
 }
 
+// The BIOS buffer holds 15 keys; what the terminal sent beyond that (a
+// paste, keys typed ahead) waits here and goes in as the program reads, so
+// nothing typed is lost.  Keys typed while the page cannot be seen are not
+// taken.
 void TerminalHost::deliverKeys(Pc& pc) {
-    // Keys typed while the page cannot be seen are not taken.
-    if (!tooSmall_) {
-        for (const KeyPair& key : decoded_) {
-            if (key.ascii == 0 && key.scan == scan::kIns) pc.bios.keyboardFlags ^= kInsertFlag;
-            pc.pushKey(key);
-        }
+    if (tooSmall_) decoded_.clear();
+    if (decoded_.size() > kTypedAheadLimit) decoded_.resize(kTypedAheadLimit);
+    std::size_t delivered = 0;
+    while (delivered < decoded_.size() && static_cast<int>(pc.keyBuffer.size()) < kBiosKeyBufferSize) {
+        const KeyPair& key = decoded_[delivered++];
+        if (key.ascii == 0 && key.scan == scan::kIns) pc.bios.keyboardFlags ^= kInsertFlag;
+        pc.pushKey(key);
     }
-    decoded_.clear();
+    decoded_.erase(decoded_.begin(), decoded_.begin() + static_cast<std::ptrdiff_t>(delivered));
 }
 
 void TerminalHost::readLockKeys(Pc& pc) {

@@ -23,14 +23,10 @@ DOS_WORK=$(cd "$WORK" && pwd -P | sed 's|^/||; s|/|\\|g')
 [ ${#DOS_WORK} -le 50 ] || fail "the work folder $WORK is too long for the path field"
 
 clear_field() { for _ in $(seq "$1"); do keys DC; done; }
-# Types into a cleared field a few characters at a time, each group once the
-# last has shown: the keyboard buffer holds only 15 keys.
+# Types into a cleared field, all at once, and waits until it shows.
 type_field() {
-    local i
-    for ((i = 0; i < ${#1}; i += 8)); do
-        keys -l "${1:i:8}"
-        wait_for "${1:0:i+8}"
-    done
+    keys -l "$1"
+    wait_for "$1"
 }
 
 start "$BIN_DIR/korvel MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
