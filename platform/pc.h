@@ -57,13 +57,16 @@ constexpr int kScreenColumns = 80;
 constexpr int kPageCells = kScreenRows * kScreenColumns;
 constexpr int kPageBytes = kPageCells * 2;
 constexpr int kBiosKeyBufferSize = 15;
+// A page of video memory: the 4000 bytes of a text page rounded up.
+constexpr int kVideoPageBytes = 4096;
+constexpr int kColourPages = 8;
 
 // The fields of the BIOS data area (segment 0040h) that the program uses.
 struct BiosData {
     std::uint8_t keyboardFlags = 0;                  // 0017h
     std::uint8_t videoMode = kColourTextMode;        // 0049h
     std::uint16_t columns = kScreenColumns;          // 004Ah
-    std::uint16_t pageSize = 4096;                   // 004Ch
+    std::uint16_t pageSize = kVideoPageBytes;        // 004Ch
     std::uint16_t pageStart = 0;                     // 004Eh
     std::array<std::uint16_t, 8> cursorPos{};        // 0050h: row << 8 | column, both from 0
     std::uint16_t cursorShape = kColourCursorShape;  // 0060h
@@ -75,8 +78,8 @@ struct BiosData {
 // Video memory: the colour segment B800h holds eight 4096-byte pages; the
 // monochrome segment B000h one page.  Only the page at 0 is ever shown.
 struct VideoMemory {
-    std::vector<std::uint8_t> colour = std::vector<std::uint8_t>(8 * 4096);
-    std::vector<std::uint8_t> mono = std::vector<std::uint8_t>(4096);
+    std::vector<std::uint8_t> colour = std::vector<std::uint8_t>(kColourPages * kVideoPageBytes);
+    std::vector<std::uint8_t> mono = std::vector<std::uint8_t>(kVideoPageBytes);
 };
 
 // Console state of the text screen services: the current colours.

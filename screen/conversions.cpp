@@ -38,7 +38,8 @@ long RoundHalfEven(double value) {
 }
 
 int CentredColumn(int length) {
-    return static_cast<int>(RoundHalfEven(40.0 - length / 2.0));
+    constexpr double kMiddleColumn = 40;
+    return static_cast<int>(RoundHalfEven(kMiddleColumn - length / 2.0));
 }
 
 }  // namespace korvel

@@ -11,7 +11,7 @@ namespace korvel {
 namespace {
 
 constexpr int kCellBytes = 2;
-constexpr int kRectPageBytes = 4096;  // SetRectAttr's fixed page size
+constexpr int kRectPageBytes = kVideoPageBytes;  // SetRectAttr's page size, whatever the BIOS says
 constexpr double kScanLineMicroseconds = 63.5;
 
 // The video memory a call uses: B000h and page 0 on a monochrome adapter,
