@@ -1,10 +1,11 @@
 #include "screen/system.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/dos_path.h"
 #include "platform/host.h"

@@ -1,7 +1,5 @@
 #include "shell/menu_file.h"
 
-#include <cctype>
-
 #include "screen/conversions.h"
 #include "screen/system.h"
 #include "shell/error_handler.h"
