@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -84,6 +85,7 @@ void GiveTerminalBack() {
     if (!gLeave.armed) return;
     gLeave.armed = 0;
     const LeaveBytes& leaving = gLeave.buffers[gLeave.current];
+    std::atomic_signal_fence(std::memory_order_acquire);
     WriteAll(STDOUT_FILENO, leaving.bytes, leaving.length);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &gLeave.modes);
 }
@@ -131,6 +133,9 @@ void PrepareLeaving(int lastRow) {
     LeaveBytes& leaving = gLeave.buffers[next];
     leaving.length = std::min(out.size(), sizeof leaving.bytes);
     std::memcpy(leaving.bytes, out.data(), leaving.length);
+    // The bytes are complete before a signal handler can take the buffer:
+    // without the fence the compiler may move the copy past the switch.
+    std::atomic_signal_fence(std::memory_order_release);
     gLeave.current = next;
 }
 
@@ -177,6 +182,7 @@ void TerminalHost::start() {
     std::setlocale(LC_CTYPE, "");
     tcgetattr(STDIN_FILENO, &gLeave.modes);
     gLeave.buffers[gLeave.current].length = 0;
+    std::atomic_signal_fence(std::memory_order_release);
     gLeave.armed = 1;
     // Before curses starts, so that it leaves these signals to us.
     InstallSignalHandlers();
