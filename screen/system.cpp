@@ -22,7 +22,7 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 // Runs one attempt of an operation until it succeeds; each failure enters
 // the error handler, whose return asks for the attempt to be made again.
 template <class Attempt>
-void Trapped(Pc& pc, Here here, std::string fileName, Attempt attempt) {
+void RunTrapped(Pc& pc, Here here, std::string fileName, Attempt attempt) {
     for (;;) {
         const int code = attempt();
         if (code == 0) return;
@@ -199,12 +199,12 @@ void RaiseError(Pc& pc, int code, Here here) {
 }
 
 void OpenFile(Pc& pc, std::string_view name, char mode, Here here) {
-    Trapped(pc, here, std::string(name), [&] { return OpenChannel(pc, pc.dos.channel, name, mode); });
+    RunTrapped(pc, here, std::string(name), [&] { return OpenChannel(pc, pc.dos.channel, name, mode); });
 }
 
 std::string ReadLine(Pc& pc, Here here) {
     std::string line;
-    Trapped(pc, here, pc.dos.channel.dosName, [&] {
+    RunTrapped(pc, here, pc.dos.channel.dosName, [&] {
         FileChannel& channel = pc.dos.channel;
         if (!channel.stream || channel.mode != 'I') return kBadFileMode;
         if (const int fault = pc.host.injectedFault(FileOp::Read, channel.hostPath)) return fault;
@@ -223,15 +223,15 @@ bool AtEndOfFile(Pc& pc) {
 }
 
 void WriteLine(Pc& pc, std::string_view text, Here here) {
-    Trapped(pc, here, pc.dos.channel.dosName, [&] { return WriteOneLine(pc, pc.dos.channel, text); });
+    RunTrapped(pc, here, pc.dos.channel.dosName, [&] { return WriteOneLine(pc, pc.dos.channel, text); });
 }
 
 void CloseFiles(Pc& pc, Here here) {
-    Trapped(pc, here, pc.dos.channel.dosName, [&] { return CloseChannel(pc, pc.dos.channel); });
+    RunTrapped(pc, here, pc.dos.channel.dosName, [&] { return CloseChannel(pc, pc.dos.channel); });
 }
 
 void MakeDirectory(Pc& pc, std::string_view path, Here here) {
-    Trapped(pc, here, std::string(path), [&] {
+    RunTrapped(pc, here, std::string(path), [&] {
         const ResolvedPath resolved = Resolve(pc, path);
         if (resolved.error) return resolved.error;
         if (const int fault = pc.host.injectedFault(FileOp::MakeDirectory, resolved.hostPath)) return fault;

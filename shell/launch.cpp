@@ -31,7 +31,7 @@ PromptColours PromptColoursOf(const LoadedMenu& menu) {
     return {menu.S(1), menu.S(2)};
 }
 
-void Blanks(Pc& pc, int width, int fg, int bg) {
+void BlankPromptArea(Pc& pc, int width, int fg, int bg) {
     Locate(pc, kPromptRow, kPromptColumn);
     SetColor(pc, fg, bg);
     PrintText(pc, std::string(width, ' '));
@@ -43,7 +43,7 @@ void Blanks(Pc& pc, int width, int fg, int bg) {
 bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
     Pc& pc = shell.pc;
     const PromptColours colours = PromptColoursOf(shell.menu);
-    Blanks(pc, kPromptWidth, colours.fg, colours.bg);
+    BlankPromptArea(pc, kPromptWidth, colours.fg, colours.bg);
     Locate(pc, kPromptRow, kPromptColumn, false);
     PrintText(pc, "Enter Password:");
     std::string typed;
@@ -53,7 +53,7 @@ bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
         if (key.empty()) continue;
         if (key == std::string(1, static_cast<char>(ascii::kEsc))) {
             ForgetSecret(typed);
-            Blanks(pc, kEscClearWidth, kEscClearColours.fg, kEscClearColours.bg);
+            BlankPromptArea(pc, kEscClearWidth, kEscClearColours.fg, kEscClearColours.bg);
             return false;
         }
         if (key == std::string(1, static_cast<char>(ascii::kEnter))) break;
@@ -62,7 +62,7 @@ bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
         PrintText(pc, ".");
     }
     const bool right = SecretMatches(typed, entry.passwordField);
-    Blanks(pc, kPromptWidth, colours.bg, colours.fg);
+    BlankPromptArea(pc, kPromptWidth, colours.bg, colours.fg);
     if (!right) SoundRefusal(pc);
     return right;
 }
