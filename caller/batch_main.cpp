@@ -29,6 +29,7 @@
 #include "caller/batch_line.h"
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
+#include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
 #include "platform/working_directory.h"
 #include "shell/launch.h"
@@ -141,16 +142,6 @@ std::optional<std::string> ReadWholeFile(const std::string& hostPath, int& error
     std::fclose(file);
     if (error) return std::nullopt;
     return bytes;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // The descriptor named by --report-fd=N, kept from the commands the batch

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +17,11 @@
 #include <cwchar>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/bios_keys.h"
+#include "platform/descriptor_write.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_terminfo.h"
 
@@ -70,23 +71,13 @@ struct SavedAction {
 std::array<SavedAction, kOutsideSignals.size() + kCrashSignals.size()> gSavedActions{};
 bool gHandlersInstalled = false;
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 // Async-signal-safe: only write and tcsetattr.
 void GiveTerminalBack() {
     if (!gLeave.armed) return;
     gLeave.armed = 0;
     const LeaveBytes& leaving = gLeave.buffers[gLeave.current];
     std::atomic_signal_fence(std::memory_order_acquire);
-    WriteAll(STDOUT_FILENO, leaving.bytes, leaving.length);
+    WriteAll(STDOUT_FILENO, std::string_view(leaving.bytes, leaving.length));
     tcsetattr(STDIN_FILENO, TCSADRAIN, &gLeave.modes);
 }
 
