@@ -194,7 +194,7 @@ int CloseChannel(Pc& pc, FileChannel& channel) {
 void RaiseError(Pc& pc, int code, Here here) {
     pc.trap.code = code;
     pc.trap.location = static_cast<int>(here.line());
-    if (!pc.trap.handler) throw ProgramEnd{kExitFailure};
+    if (!pc.trap.handler) EndProgram(pc, kExitFailure);  // which drops an unfinished output file
     pc.trap.handler();
 }
 

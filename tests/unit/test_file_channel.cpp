@@ -1,6 +1,7 @@
 // The file channel of the system services: a write that fails leaves the
 // file as it was, so that the retry the error handler asks for writes the
-// line once, and it fails as a full disk.
+// line once, and it fails as a full disk; a failure with no handler to
+// enter ends the program without leaving half a file behind.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/simulation_host.h"
 #include "screen/system.h"
@@ -89,6 +92,23 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
         EXPECT_EQ(code, dos_error::kDiskFull) << c.mode;  // a file too large, like a full disk
         EXPECT_EQ(read("MENU.KAV"), c.expected) << c.mode;
     }
+}
+
+TEST_F(FileChannelTest, AFailureWithoutAHandlerEndsTheProgramAndDropsTheUnfinishedFile) {
+    std::ofstream(root / "TEMP.BAT", std::ios::binary) << "OLD\r\n";
+    OpenFile(pc, "TEMP.BAT", 'O');
+    WriteLine(pc, "NEW");
+    host.setFault(FileOp::Close, dos_error::kPermissionDenied);
+    try {
+        CloseFiles(pc);
+        ADD_FAILURE() << "CloseFiles returned";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, kExitFailure);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"TEMP.BAT"});
+    EXPECT_EQ(read("TEMP.BAT"), "OLD\r\n");
 }
 
 }  // namespace
