@@ -38,8 +38,9 @@ public:
 
     // Shows what changed in the shown page since the last call (cells,
     // cursor) and moves waiting input into the PC's key buffer.  When the
-    // buffer is still empty and mayWait is set, it may wait up to about
-    // 20 ms for input before it returns.
+    // buffer is still empty and mayWait is set, it may wait a moment for
+    // input before it returns: never past the clock's next second, so the
+    // shown time keeps up (the simulation host counts 20 ms).
     virtual void pump(Pc& pc, bool mayWait) = 0;
 
     virtual LocalTime now() const = 0;

@@ -30,7 +30,10 @@ namespace korvel {
 namespace {
 
 constexpr int kEscDelayMs = 25;     // how long curses and the decoder wait for the rest of a key sequence
-constexpr int kIdleWaitMs = 20;     // how long a poll waits for a key before it answers "none"
+// How long an idle poll waits for a key before it answers "none": until just
+// after the clock's next second, when the shown time changes, and never
+// longer than this, so an idle menu wakes about ten times a second.
+constexpr int kIdleWaitMs = 100;
 constexpr std::size_t kTypedAheadLimit = 4096;  // keys kept beyond the BIOS buffer, a long paste
 constexpr int kSpeakerClockHz = 1193180;  // the PC timer's input clock, which KDMKTONE divides
 constexpr int kColourCellLines = 8;       // scan lines of a character cell: CGA, MDA
@@ -155,6 +158,12 @@ int CursorVisibility(std::uint16_t shape, bool mono) {
     const int end = shape & 0x1F;
     const int cellLines = mono ? kMonoCellLines : kColourCellLines;
     return end - start + 1 > cellLines / 2 ? kCursorBlock : kCursorNormal;
+}
+
+int IdleWaitMs() {
+    using namespace std::chrono;
+    const auto intoSecond = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
+    return std::min(kIdleWaitMs, static_cast<int>(1000 - intoSecond) + 1);
 }
 
 void SleepFor(std::chrono::microseconds duration) {
@@ -377,7 +386,7 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
 
 void TerminalHost::readInput(Pc& pc, bool mayWait) {
     const bool idle = mayWait && pc.keyBuffer.empty() && decoded_.empty() && !AwaitsMore(decoder_);
-    readWaitingCharacters(idle ? kIdleWaitMs : 0);
+    readWaitingCharacters(idle ? IdleWaitMs() : 0);
     // A sequence not yet ended, or a lone Esc: wait briefly for the rest.
     if (AwaitsMore(decoder_) && !readWaitingCharacters(kEscDelayMs)) SettleKeys(decoder_, decoded_);
     deliverKeys(pc);
