@@ -21,18 +21,24 @@ fail() {
     exit 1
 }
 
-# Starts a command in a new 80 x 25 pane, in folder $WORK.  A server that
-# was just killed may still hold the socket for a moment, so that starting
-# a new one fails ("server exited unexpectedly"): then it is tried again.
-start() {
+# Starts a command in a new pane of COLUMNS x ROWS, in folder $WORK.  A
+# server that was just killed may still hold the socket for a moment, so
+# that starting a new one fails ("server exited unexpectedly"): then it is
+# tried again.
+start_sized() {
+    local columns=$1 rows=$2
+    shift 2
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
     tries=0
-    until tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" "$*" 2>/dev/null; do
+    until tmux -L "$SOCKET" -f /dev/null new-session -d -x "$columns" -y "$rows" -c "$WORK" "$*" 2>/dev/null; do
         tries=$((tries + 1))
-        [ $tries -gt 20 ] && fail "tmux did not start"
+        [ $tries -gt 50 ] && fail "tmux did not start"
         sleep 0.1
     done
 }
+
+# Starts a command in a new 80 x 25 pane.
+start() { start_sized 80 25 "$@"; }
 
 screen() { tmux -L "$SOCKET" capture-pane -p; }
 screen_with_colours() { tmux -L "$SOCKET" capture-pane -p -e; }

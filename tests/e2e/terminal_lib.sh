@@ -29,17 +29,8 @@ RUNNER
 
 # Starts the runner in a pane of the given size (80 x 25 unless given).
 start_runner() {
-    local columns=${1:-80} rows=${2:-25}
     rm -f "$WORK/status" "$WORK/stty.before" "$WORK/stty.after" "$WORK/korvel.pid"
-    tmux -L "$SOCKET" kill-server 2>/dev/null || true
-    # A server still shutting down refuses the new session: try again.
-    local tries=0
-    until tmux -L "$SOCKET" -f /dev/null new-session -d -x "$columns" -y "$rows" -c "$WORK" "bash $WORK/run.sh" \
-        2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -gt 50 ] && fail "tmux did not start"
-        sleep 0.1
-    done
+    start_sized "${1:-80}" "${2:-25}" "bash $WORK/run.sh"
     wait_file "$WORK/korvel.pid"
 }
 
