@@ -1,6 +1,7 @@
 #!/bin/bash
 # The calendar in a real terminal: F3 opens the current month over the
-# menu, Up goes back one month, Esc brings the menu back.
+# menu, Up goes back one month, Down forward again, Home with a typed month
+# and year shows that month, Esc brings the menu back.
 SOCKET=cal
 . "$(dirname "$0")/e2e_lib.sh"
 
@@ -39,9 +40,20 @@ wait_for "$last_month"
 wait_gone "$this_month"
 ! grid_colours | grep -qF "$YELLOW" || fail "a day of $last_month is marked as today"
 
+keys Down
+wait_for "$this_month"
+
+# Home asks for a month and year on the bottom row; 3/91 is March of this
+# century's year 91.
+keys Home
+wait_for "Date to Display (mm/yy):"
+keys -l "3/91"
+keys Enter
+wait_for "MARCH $(( year / 100 ))91"
+
 keys Escape
 wait_gone " Last Month "
-wait_gone "$last_month"
+wait_gone "MARCH"
 wait_for "F3=CALENDAR"
 wait_for "(A) Editor"
 wait_for "(B) Shell"

@@ -88,4 +88,8 @@ screen | grep -qF "(D)" && fail "the new selection showed before a reload"
 keys b
 wait_for "ENDED-WITH-0"
 grep -q "date" "$WORK/TEMP.BAT" || fail "TEMP.BAT is $(od -An -c "$WORK/TEMP.BAT")"
+
+# Started again, the menu shows the new selection.
+start "$BIN_DIR/korvel MAIN.KAV; sleep 60"
+wait_for "(D) Text editor"
 echo "quick setup passed"
