@@ -41,7 +41,7 @@ namespace {
 constexpr std::string_view kDriveRoot = "/";  // C:\ is the file system's root, as for the menu program
 constexpr std::string_view kReportOption = "--report-fd=";
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+constexpr std::string_view kInvalidDrive = "Invalid drive";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;

@@ -104,7 +104,7 @@ TEST_F(BatchRun, ChangeDirectoryMatchesNamesWithoutCase) {
     EXPECT_EQ(Slurp(root_ / "Work" / "Deeper" / "here.txt"), (root_ / "Work" / "Deeper").string() + "\n");
     EXPECT_EQ(Slurp(root_ / "Work" / "here.txt"), (root_ / "Work").string() + "\n");
     EXPECT_EQ(Slurp(root_ / "root.txt"), "/\n");
-    EXPECT_EQ(o.shown, dosRoot + "\\WORK\\DEEPER\nInvalid directory\nInvalid drive specification\n" + dosRoot + "\\WORK\n");
+    EXPECT_EQ(o.shown, dosRoot + "\\WORK\\DEEPER\nInvalid directory\nInvalid drive\n" + dosRoot + "\\WORK\n");
     EXPECT_EQ(o.report, (root_ / "Work").string() + "|0|0|");
 }
 
@@ -135,8 +135,8 @@ TEST_F(BatchRun, DriveChanges) {
     WriteBatch({"@ECHO OFF", "c:", "D:", "a:", "CD C:", "CD E:"}, root_);
     const Outcome o = Run(root_);
     const std::string here = DosDirectoryText('C', DosDirectoryOf("/", root_.string()));
-    EXPECT_EQ(o.shown, "Invalid drive specification\nInvalid drive specification\n" + here +
-                           "\nInvalid drive specification\n");
+    EXPECT_EQ(o.shown, "Invalid drive\nInvalid drive\n" + here +
+                           "\nInvalid drive\n");
 }
 
 TEST_F(BatchRun, MenuLinePassesControlBack) {
