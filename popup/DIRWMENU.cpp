@@ -134,11 +134,7 @@ void DrawList(Pc& pc, const NameList& names, const FileListView& view, const Lis
 
 // The chosen name: the record without its trailing blanks.
 std::string StoredName(const NameList& names, int e) {
-    std::string rec = names.record(e);
-    int len = 0;
-    TrimInPlace(rec, trim_mode::kTrailing, len);
-    rec.resize(static_cast<std::size_t>(len));
-    return rec;
+    return TrimText(names.record(e), trim_mode::kTrailing);
 }
 
 }  // namespace

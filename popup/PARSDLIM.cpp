@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "popup/PB_1.h"
 #include "screen/string_records.h"
 
 namespace korvel {
@@ -29,11 +30,7 @@ void ParseDelimited(const std::string& text, const std::string& delimiter, std::
         std::string& field = fields[static_cast<std::size_t>(i)];
         field = rest.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
         rest.remove_prefix(std::min(rest.size(), static_cast<std::size_t>(start - 1 + length + 1)));
-        if (trimMode != 0) {
-            int kept = 0;
-            TrimInPlace(field, trimMode, kept);
-            field.resize(static_cast<std::size_t>(kept));
-        }
+        if (trimMode != 0) field = TrimText(field, trimMode);
     }
 }
 

@@ -164,9 +164,13 @@ void DrawWindow(Pc& pc, const Rect& window, int explode, const FrameLook& look) 
 }  // namespace
 
 std::string TrimText(std::string_view text) {
+    return TrimText(text, trim_mode::kBoth);
+}
+
+std::string TrimText(std::string_view text, int mode) {
     std::string s(text);
     int newLen = 0;
-    TrimInPlace(s, trim_mode::kBoth, newLen);
+    TrimInPlace(s, mode, newLen);
     s.resize(static_cast<std::size_t>(newLen));
     return s;
 }

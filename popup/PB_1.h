@@ -5,12 +5,16 @@
 #include <string_view>
 
 #include "platform/pc.h"
+#include "screen/string_records.h"
 
 namespace korvel {
 
 // The text without its leading and trailing characters of codes 0 to 32;
 // characters inside it and codes 128 to 255 stay.
 std::string TrimText(std::string_view text);
+// The same for the ends a TrimInPlace mode selects (trim_mode::kLeading,
+// kTrailing or kBoth).
+std::string TrimText(std::string_view text, int mode);
 
 // Draws a framed, cleared window whose interior is rows top..bottom,
 // columns left..right; the border lies one cell outside the interior.

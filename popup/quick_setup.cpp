@@ -270,10 +270,7 @@ std::string NormaliseTargetPath(const std::string& path) {
     std::string normalised = path + "   ";
     normalised[1] = ':';
     normalised[2] = '\\';
-    int len = 0;
-    TrimInPlace(normalised, trim_mode::kTrailing, len);
-    normalised.resize(static_cast<std::size_t>(len));
-    return normalised;
+    return TrimText(normalised, trim_mode::kTrailing);
 }
 
 std::string SafeLinePart(std::string text) {
