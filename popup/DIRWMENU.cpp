@@ -219,8 +219,7 @@ void FileListMenu(Pc& pc, std::string& pattern, int& searchAttr, int& top, int& 
         int scanCode = 0;
         int leftButton = 0;
         int rightButton = 0;
-        PollKey(pc, kNoMouse, ascii, scanCode, leftButton, rightButton);
-        if (ascii == 0 && scanCode == 0) continue;
+        WaitKey(pc, kNoMouse, ascii, scanCode, leftButton, rightButton);
         if (ascii == ascii::kEsc) {
             pattern.clear();
             return;
