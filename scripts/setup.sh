@@ -8,6 +8,9 @@ korvel_missing_packages() {
     missing=""
     command -v g++ >/dev/null 2>&1 || missing="$missing g++"
     command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
+    # korvel_build takes Ninja when it is there, else make (which cmake
+    # only recommends, so an install without recommends lacks it).
+    command -v ninja >/dev/null 2>&1 || command -v make >/dev/null 2>&1 || missing="$missing make"
     command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
     [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || missing="$missing libncurses-dev"
     [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
