@@ -133,17 +133,26 @@ std::string ReadKey(Pc& pc) {
 }
 
 std::string DateText(const Pc& pc) {
-    const LocalTime t = pc.host.now();
-    return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + std::to_string(t.year);
+    return DateText(pc.host.now());
 }
 
 std::string TimeText(const Pc& pc) {
-    const LocalTime t = pc.host.now();
-    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+    return TimeText(pc.host.now());
 }
 
 int MinuteOfDay(const Pc& pc) {
-    const LocalTime t = pc.host.now();
+    return MinuteOfDay(pc.host.now());
+}
+
+std::string DateText(const LocalTime& t) {
+    return TwoDigits(t.month) + "-" + TwoDigits(t.day) + "-" + std::to_string(t.year);
+}
+
+std::string TimeText(const LocalTime& t) {
+    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+int MinuteOfDay(const LocalTime& t) {
     return t.hour * 60 + t.minute;
 }
 

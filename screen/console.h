@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host.h"
 #include "platform/pc.h"
 
 namespace korvel {
@@ -35,6 +36,11 @@ std::string DateText(const Pc& pc);
 std::string TimeText(const Pc& pc);
 // Hours x 60 + minutes of the clock: 0 to 1439.
 int MinuteOfDay(const Pc& pc);
+// The same of one reading of the clock, for a caller that needs several of
+// them at one instant.
+std::string DateText(const LocalTime& t);
+std::string TimeText(const LocalTime& t);
+int MinuteOfDay(const LocalTime& t);
 
 void Beep(Pc& pc);
 // A tone of hz for ticks clock ticks (18.2 a second), one after another.

@@ -1,5 +1,6 @@
 #include "shell/blanking.h"
 
+#include "platform/host.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
@@ -11,7 +12,11 @@ void ResetBlankTimer(Shell& shell) {
 }
 
 bool BlankTimeReached(const Shell& shell) {
-    return MinuteOfDay(shell.pc) - shell.blankTimerStart > kBlankAfterMinutes;
+    return BlankTimeReached(shell, shell.pc.host.now());
+}
+
+bool BlankTimeReached(const Shell& shell, const LocalTime& now) {
+    return MinuteOfDay(now) - shell.blankTimerStart > kBlankAfterMinutes;
 }
 
 void BlankScreen(Shell& shell) {

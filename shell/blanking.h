@@ -8,8 +8,10 @@
 namespace korvel {
 
 void ResetBlankTimer(Shell& shell);
-// True when the timer has run out (now - start > kBlankAfterMinutes).
+// True when the timer has run out (now - start > kBlankAfterMinutes), by
+// the clock now or by a reading of it already taken.
 bool BlankTimeReached(const Shell& shell);
+bool BlankTimeReached(const Shell& shell, const LocalTime& now);
 // Saves the screen into menuImage and blanks it.
 void BlankScreen(Shell& shell);
 

@@ -137,13 +137,16 @@ std::string NextKey(Shell& shell) {
 
 }  // namespace
 
+// The clock is read once: the blanking check, the date and the clock all
+// go by the same instant.
 void IdleStep(Shell& shell) {
     if (shell.screenBlanked) return;
-    if (BlankTimeReached(shell)) {
+    const LocalTime now = shell.pc.host.now();
+    if (BlankTimeReached(shell, now)) {
         BlankScreen(shell);
         return;
     }
-    DrawIdleInfo(shell);
+    DrawIdleInfo(shell, now);
 }
 
 void RunKeyLoop(Shell& shell) {

@@ -85,7 +85,7 @@ void ComposeSelections(Shell& shell, int attr) {
     }
 }
 
-void PrintIn(Pc& pc, const std::string& text, int row, int column, int fg, int bg) {
+void PrintIn(Pc& pc, std::string_view text, int row, int column, int fg, int bg) {
     Locate(pc, row, column);
     SetColor(pc, fg, bg);
     PrintText(pc, text);
@@ -108,6 +108,21 @@ MenuLayout ComputeLayout(int n) {
         layout.lastRowColumn2 = layout.topRow + (n - layout.rowsInColumn1) - 1;
     }
     return layout;
+}
+
+bool SameSecond(const LocalTime& a, const LocalTime& b) {
+    return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day &&
+           a.month == b.month && a.year == b.year;
+}
+
+// The idle drawing's texts for this second, made only when it is a new one.
+const IdleClock& IdleClockAt(IdleClock& cache, const LocalTime& now) {
+    if (cache.date.empty() || !SameSecond(cache.madeFor, now)) {
+        cache.madeFor = now;
+        cache.date = MenuDateText(DateText(now));
+        cache.clock = ClockText(TimeText(now));
+    }
+    return cache;
 }
 
 }  // namespace
@@ -139,7 +154,7 @@ void DrawMenuScreen(Shell& shell) {
     RestoreScreen(pc, shell.menuImage, 0, 0);
 }
 
-void DrawIdleInfo(Shell& shell) {
+void DrawIdleInfo(Shell& shell, const LocalTime& now) {
     Pc& pc = shell.pc;
     const LoadedMenu& menu = shell.menu;
     int ins = 0, caps = 0, num = 0, scroll = 0;
@@ -154,8 +169,9 @@ void DrawIdleInfo(Shell& shell) {
         PrintIn(pc, "NUM", kKeyBarRow, kNumColumn, menu.S(4), menu.S(3));
     else
         PrintIn(pc, "   ", kKeyBarRow, kNumColumn, menu.S(8), menu.S(1));
-    PrintIn(pc, MenuDateText(DateText(pc)), kTitleRow, kDateColumn, menu.S(2), menu.S(1));
-    PrintIn(pc, ClockText(TimeText(pc)), kTitleRow, kClockColumn, menu.S(2), menu.S(1));
+    const IdleClock& texts = IdleClockAt(shell.idleClock, now);
+    PrintIn(pc, texts.date, kTitleRow, kDateColumn, menu.S(2), menu.S(1));
+    PrintIn(pc, texts.clock, kTitleRow, kClockColumn, menu.S(2), menu.S(1));
     SetColor(pc, colour::kWhite, colour::kBlack);
     Locate(pc, row, column, false);
 }

@@ -38,8 +38,9 @@ inline constexpr int kFallbackFrameStyle = 1;
 // Draws the menu into menuImage, highlights selection 1 and shows it.
 void DrawMenuScreen(Shell& shell);
 
-// The date, the clock and the lock indicators, straight onto the screen.
-void DrawIdleInfo(Shell& shell);
+// The date, the clock (both of the clock reading now) and the lock
+// indicators, straight onto the screen.
+void DrawIdleInfo(Shell& shell, const LocalTime& now);
 
 // "hh:mm:ss" (24-hour) as the 12-hour clock text of 11 characters.
 std::string ClockText(const std::string& timeText);
