@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host.h"
 #include "popup/PB_1.h"
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "shell/blanking.h"
-#include "shell/key_loop.h"
+#include "shell/menu_screen.h"
 
 namespace korvel {
 
@@ -95,21 +96,15 @@ void DrawScreen(Shell& shell, int selection) {
 }
 
 // Polls until a key comes or the blanking time is over, keeping the
-// clock and indicators below the window running.
+// clock and indicators below the window running.  The blanking time closes
+// the window instead of blanking the screen, so the menu's idle step,
+// which would blank it, is not used here.
 void WaitForKeyOrBlanking(Shell& shell) {
-    // Should the idle step itself blank the screen (the minute turned
-    // between the check here and its own), it has saved this window into
-    // menuImage; the menu under the window is put back from this copy.
-    const ScreenImage menuUnderneath = shell.menuImage;
     for (;;) {
         if (!ReadKey(shell.pc).empty()) return;
-        if (BlankTimeReached(shell) && !shell.screenBlanked) return;
-        const bool wasBlanked = shell.screenBlanked;
-        IdleStep(shell);
-        if (!wasBlanked && shell.screenBlanked) {
-            shell.menuImage = menuUnderneath;
-            return;
-        }
+        const LocalTime now = shell.pc.host.now();
+        if (BlankTimeReached(shell, now)) return;
+        DrawIdleInfo(shell, now);
     }
 }
 
