@@ -81,7 +81,10 @@ void ConvertSettings(LoadedMenu& menu) {
 std::string DecodePassword(std::string_view field) {
     if (field.size() < 2) return {};
     const int shift = 10 * (field.front() - '0') + (field.back() - '0');
+    // Room for all of it at once: a string that grows leaves copies of the
+    // clear text behind in the storage it gives back, where nothing wipes them.
     std::string clear;
+    clear.reserve(field.size() - 2);
     for (char c : field.substr(1, field.size() - 2)) clear += static_cast<char>(static_cast<unsigned char>(c) - shift);
     return clear;
 }
