@@ -110,7 +110,6 @@ void WaitForKeyOrBlanking(Shell& shell) {
 
 void Close(Shell& shell) {
     ResetBlankTimer(shell);
-    shell.screenBlanked = false;
     RestoreScreen(shell.pc, shell.menuImage, 0, 0);
 }
 
