@@ -15,6 +15,14 @@ bool Trimmed(char c) {
     return static_cast<unsigned char>(c) <= kLastTrimmedCode;
 }
 
+// Where record index (from 1) of recLen bytes starts in a block, and how
+// many of its bytes the block holds: 0 for record 0 or one past the end.
+std::size_t RecordBytes(std::size_t blockSize, std::size_t index, std::size_t recLen, std::size_t& offset) {
+    if (index == 0) return 0;
+    offset = (index - 1) * recLen;
+    return offset >= blockSize ? 0 : std::min(recLen, blockSize - offset);
+}
+
 }  // namespace
 
 void TrimInPlace(std::string& s, int mode, int& newLen) {
@@ -69,19 +77,15 @@ void FindField(std::string_view s, std::string_view delim, int n, int& start, in
 }
 
 void GetRecord(std::span<const std::uint8_t> block, std::size_t index, std::string& rec) {
-    if (index == 0) return;
-    const std::size_t offset = (index - 1) * rec.size();
-    if (offset >= block.size()) return;
-    const std::size_t bytes = std::min(rec.size(), block.size() - offset);
-    std::memcpy(rec.data(), block.data() + offset, bytes);
+    std::size_t offset = 0;
+    if (const std::size_t bytes = RecordBytes(block.size(), index, rec.size(), offset))
+        std::memcpy(rec.data(), block.data() + offset, bytes);
 }
 
 void PutRecord(std::span<std::uint8_t> block, std::size_t index, std::string_view rec) {
-    if (index == 0) return;
-    const std::size_t offset = (index - 1) * rec.size();
-    if (offset >= block.size()) return;
-    const std::size_t bytes = std::min(rec.size(), block.size() - offset);
-    std::memcpy(block.data() + offset, rec.data(), bytes);
+    std::size_t offset = 0;
+    if (const std::size_t bytes = RecordBytes(block.size(), index, rec.size(), offset))
+        std::memcpy(block.data() + offset, rec.data(), bytes);
 }
 
 namespace {
