@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -144,12 +145,12 @@ void FindFirst(Pc& pc, const std::string& pattern, int attr, int& err) {
         err = kErrPathNotFound;
         return;
     }
-    const auto matches = ListMatches(dir.hostPath, namePart.empty() ? "*.*" : namePart, attr, dir.dosPath.empty());
+    auto matches = ListMatches(dir.hostPath, namePart.empty() ? "*.*" : namePart, attr, dir.dosPath.empty());
     if (matches.empty()) {
         err = kErrFileNotFound;
         return;
     }
-    record.pending = matches;
+    record.pending = std::move(matches);
     record.next = 0;
     FindNext(pc, err);
 }
