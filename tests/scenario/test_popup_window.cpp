@@ -12,6 +12,7 @@
 #include "platform/simulation_host.h"
 #include "popup/PB_1.h"
 #include "screen/direct_video.h"
+#include "simulated_pc.h"
 
 namespace korvel {
 namespace {
@@ -49,7 +50,7 @@ std::ostream& operator<<(std::ostream& out, const Cell& c) {
 }
 
 Cell CellOf(const std::uint8_t* page, int row, int col) {
-    const int offset = ((row - 1) * kScreenColumns + (col - 1)) * 2;
+    const int offset = testing::SimulatedPc::Offset(row, col);
     return {page[offset], page[offset + 1]};
 }
 
