@@ -371,7 +371,10 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
     if (hiding) curs_set(kCursorHidden);
     // A hidden cursor is left wherever the drawing ended: no bytes to move it.
     leaveok(stdscr, visibility == kCursorHidden ? TRUE : FALSE);
-    if (visibility != kCursorHidden) {
+    // Drawing leaves curses' cursor after the last cell drawn.  It is put
+    // back only then or when it moved: curses refreshes the screen on the
+    // next key read after any wmove, which would be every poll.
+    if (visibility != kCursorHidden && (cellsChanged || moved)) {
         wmove(stdscr, row, column);
         cursorRow_ = row;
         cursorColumn_ = column;
