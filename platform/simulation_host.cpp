@@ -9,10 +9,19 @@ namespace {
 
 constexpr std::chrono::milliseconds kIdlePollWait{20};
 
+std::chrono::sys_time<std::chrono::milliseconds> TimePointOf(const LocalTime& time) {
+    using namespace std::chrono;
+    const sys_days date = year_month_day{year{time.year}, month{static_cast<unsigned>(time.month)},
+                                         day{static_cast<unsigned>(time.day)}};
+    return date + hours{time.hour} + minutes{time.minute} + seconds{time.second} + milliseconds{time.millisecond};
+}
+
 }  // namespace
 
 SimulationHost::SimulationHost(std::string driveRoot, LocalTime start)
-    : driveRoot_(std::move(driveRoot)), start_(start) {}
+    : driveRoot_(std::move(driveRoot)), start_(TimePointOf(start)) {}
+
+void SimulationHost::setStart(LocalTime start) { start_ = TimePointOf(start); }
 
 void SimulationHost::scheduleKey(KeyPair key, Ms after) {
     scheduleAction([key](Pc& pc) { pc.pushKey(key); }, after);
@@ -40,11 +49,7 @@ void SimulationHost::pump(Pc& pc, bool mayWait) {
 
 LocalTime SimulationHost::now() const {
     using namespace std::chrono;
-    const sys_days startDay = year_month_day{year{start_.year}, month{static_cast<unsigned>(start_.month)},
-                                             day{static_cast<unsigned>(start_.day)}};
-    const auto startTime = startDay + hours{start_.hour} + minutes{start_.minute} + seconds{start_.second} +
-                           milliseconds{start_.millisecond};
-    const auto t = floor<milliseconds>(startTime + elapsed_);
+    const auto t = start_ + floor<milliseconds>(elapsed_);
     const sys_days today = floor<days>(t);
     const year_month_day date{today};
     const hh_mm_ss clock{t - today};

@@ -33,7 +33,7 @@ public:
     SimulationHost(std::string driveRoot, LocalTime start);
 
     // Moves the clock's starting point (before the run).
-    void setStart(LocalTime start) { start_ = start; }
+    void setStart(LocalTime start);
 
     // Script.  Each event happens the given time after the previous one.
     void scheduleKey(KeyPair key, Ms after = Ms(0));
@@ -68,7 +68,7 @@ private:
     void advance(std::chrono::microseconds by) { elapsed_ += by; }
 
     std::string driveRoot_;
-    LocalTime start_;
+    std::chrono::sys_time<std::chrono::milliseconds> start_;  // the clock at elapsed 0
     std::chrono::microseconds elapsed_{0};
     std::chrono::microseconds lastDue_{0};
     std::chrono::microseconds quietSince_{0};
