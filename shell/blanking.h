@@ -3,6 +3,7 @@
 // keys do not reset it.
 #pragma once
 
+#include "platform/host.h"
 #include "shell/shell_state.h"
 
 namespace korvel {

@@ -110,21 +110,6 @@ MenuLayout ComputeLayout(int n) {
     return layout;
 }
 
-bool SameSecond(const LocalTime& a, const LocalTime& b) {
-    return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day &&
-           a.month == b.month && a.year == b.year;
-}
-
-// The idle drawing's texts for this second, made only when it is a new one.
-const IdleClock& IdleClockAt(IdleClock& cache, const LocalTime& now) {
-    if (cache.date.empty() || !SameSecond(cache.madeFor, now)) {
-        cache.madeFor = now;
-        cache.date = MenuDateText(DateText(now));
-        cache.clock = ClockText(TimeText(now));
-    }
-    return cache;
-}
-
 }  // namespace
 
 void DrawMenuScreen(Shell& shell) {
@@ -169,9 +154,8 @@ void DrawIdleInfo(Shell& shell, const LocalTime& now) {
         PrintIn(pc, "NUM", kKeyBarRow, kNumColumn, menu.S(4), menu.S(3));
     else
         PrintIn(pc, "   ", kKeyBarRow, kNumColumn, menu.S(8), menu.S(1));
-    const IdleClock& texts = IdleClockAt(shell.idleClock, now);
-    PrintIn(pc, texts.date, kTitleRow, kDateColumn, menu.S(2), menu.S(1));
-    PrintIn(pc, texts.clock, kTitleRow, kClockColumn, menu.S(2), menu.S(1));
+    PrintIn(pc, MenuDateText(DateText(now)), kTitleRow, kDateColumn, menu.S(2), menu.S(1));
+    PrintIn(pc, ClockText(TimeText(now)), kTitleRow, kClockColumn, menu.S(2), menu.S(1));
     SetColor(pc, colour::kWhite, colour::kBlack);
     Locate(pc, row, column, false);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host.h"
 #include "shell/shell_state.h"
 
 namespace korvel {

@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "platform/host.h"
 #include "platform/pc.h"
 #include "screen/direct_video.h"
 #include "screen/line_editor.h"
@@ -39,15 +38,6 @@ struct HighlightState {
     int highlightAttr = 112;
 };
 
-// The date and clock texts the idle drawing shows, and the second of the
-// clock they were made for.  The idle step runs many times a second; the
-// texts are made again only when the second has changed.
-struct IdleClock {
-    LocalTime madeFor;
-    std::string date;   // "dd MON yyyy"; empty until first made
-    std::string clock;  // the 12-hour clock text
-};
-
 // What the error handler must know about the step that failed.
 enum class ErrorContext { None, OpeningMenuFile, MalformedMenuLine };
 
@@ -68,7 +58,6 @@ struct Shell {
     int blankTimerStart = 0;  // minute of the day
     MenuLayout layout;
     HighlightState highlight;
-    IdleClock idleClock;
     ErrorContext errorContext = ErrorContext::None;
 };
 
