@@ -6,18 +6,14 @@ namespace korvel {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 std::string_view WithoutLeadingBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBatchBlank(text.front())) text.remove_prefix(1);
     return text;
 }
 
 std::string_view Trimmed(std::string_view text) {
     text = WithoutLeadingBlanks(text);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsBatchBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -27,7 +23,7 @@ bool StartsWithWord(std::string_view line, std::string_view word, std::string_vi
                     std::string_view extraEnds = {}) {
     if (line.size() < word.size() || !SameIgnoringCase(line.substr(0, word.size()), word)) return false;
     rest = line.substr(word.size());
-    return rest.empty() || IsBlank(rest.front()) || extraEnds.find(rest.front()) != std::string_view::npos;
+    return rest.empty() || IsBatchBlank(rest.front()) || extraEnds.find(rest.front()) != std::string_view::npos;
 }
 
 // ECHO's argument: after the word comes one separator, a blank or a dot; the

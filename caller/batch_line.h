@@ -33,6 +33,11 @@ struct BatchLine {
     std::string argument;  // text to echo, drive letter, path, menu arguments, or the command
 };
 
+// A blank, which separates the words of a batch line: a space or a tab.
+constexpr bool IsBatchBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // Reads one line of a batch file.  Command words are matched without regard
 // to case; a word ends at a blank (space or tab) or at the end of the line,
 // and CD also at "\", "/" or "." ("CD\MENU", "CD..").

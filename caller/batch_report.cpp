@@ -1,14 +1,8 @@
 #include "caller/batch_report.h"
 
+#include "caller/batch_line.h"
+
 namespace korvel {
-
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace
 
 std::string ShellQuoted(std::string_view word) {
     std::string quoted = "'";
@@ -26,7 +20,7 @@ std::vector<std::string> MenuArguments(std::string_view text) {
     std::vector<std::string> arguments;
     std::string word;
     for (char c : text) {
-        if (!IsBlank(c)) {
+        if (!IsBatchBlank(c)) {
             word += c;
             continue;
         }
