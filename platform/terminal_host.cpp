@@ -333,7 +333,7 @@ int TerminalHost::lastShownRow(const std::uint8_t* page) const {
         for (int column = 0; column < kScreenColumns; ++column) {
             const std::uint8_t* cell = page + (row * kScreenColumns + column) * 2;
             const Look& look = looks_[cell[1]];
-            const bool blank = look.hidden || cell[0] == 0 || cell[0] == ' ' || cell[0] == 255;
+            const bool blank = look.hidden || Cp437Glyph(cell[0]) == U' ';
             if (!blank || look.showsOnBlank) return row;
         }
     }
