@@ -30,11 +30,12 @@ keys Down
 wait_for_style "(B) Games" "30 47"
 
 # Larger: the page at the top left, everything else blank.
+# The page was on the screen before the resize: wait for the redraw itself.
+frame_alone_on_row_1() { [ "$(screen | sed -n 1p)" = "$top" ]; }
+rows_below_blank() { [ -z "$(screen | sed -n '26,30p' | tr -d ' \n')" ]; }
 resize 100 30
-wait_for "(A) Editor"
-sleep 0.3
-[ "$(screen | sed -n 1p)" = "$top" ] || fail "row 1 of a larger terminal is not the frame alone"
-[ -z "$(screen | sed -n '26,30p' | tr -d ' \n')" ] || fail "rows below the page are not blank"
+wait_until "row 1 of a larger terminal is not the frame alone" frame_alone_on_row_1
+wait_until "rows below the page are not blank" rows_below_blank
 row=$(screen | sed -n 12p)
 [ "${#row}" -ge 80 ] && [ -z "$(tr -d ' ' <<< "${row:80}")" ] || fail "columns right of the page are not blank"
 expect_style "(B) Games" "30 47"
