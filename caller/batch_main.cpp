@@ -32,6 +32,7 @@
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
 #include "platform/working_directory.h"
+#include "screen/text_encoding.h"
 #include "shell/launch.h"
 
 namespace korvel {

@@ -12,11 +12,6 @@ namespace korvel {
 // first Ctrl+Z (26) ends the text, and a last line without an end counts.
 std::vector<std::string> BatchFileLines(std::string_view bytes);
 
-// Code page 437 text as UTF-8 for a terminal: codes 127 to 255 become the
-// glyphs the PC draws for them; codes below 127 are left as they are, so
-// tab, bell and the other controls still act.
-std::string Utf8FromCp437(std::string_view text);
-
 // A directory as DOS shows it, "C:\HOME\ANN", from its drive and its DOS form
 // without drive and leading backslash ("home\ann"); letters are raised to
 // capitals as DOS shows names.

@@ -22,7 +22,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/descriptor_write.h"
-#include "platform/terminal_cp437.h"
+#include "platform/code_page_437.h"
 #include "platform/terminal_terminfo.h"
 
 namespace korvel {

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "platform/bios_keys.h"
-#include "platform/terminal_cp437.h"
+#include "platform/code_page_437.h"
 
 namespace korvel {
 

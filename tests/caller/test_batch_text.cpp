@@ -1,4 +1,4 @@
-// Batch file text: line ends, the end-of-text mark, what is shown.
+// Batch file text: line ends, the end-of-text mark, directories as DOS shows them.
 #include <gtest/gtest.h>
 
 #include "caller/batch_text.h"
@@ -25,14 +25,6 @@ TEST(BatchText, LinesEndAtCrLfLfOrCr) {
         {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
     };
     for (const Case& c : cases) EXPECT_EQ(BatchFileLines(c.bytes), c.lines) << c.bytes;
-}
-
-TEST(BatchText, Cp437ShownAsUtf8) {
-    EXPECT_EQ(Utf8FromCp437("plain ASCII\t~"), "plain ASCII\t~");
-    EXPECT_EQ(Utf8FromCp437("\x82t\x82"), "\u00e9t\u00e9");      // é
-    EXPECT_EQ(Utf8FromCp437("\xc9\xcd\xbb"), "\u2554\u2550\u2557");  // ╔═╗
-    EXPECT_EQ(Utf8FromCp437("\x7f"), "\u2302");                     // ⌂
-    EXPECT_EQ(Utf8FromCp437("\xe1\xff"), "\u00df ");                // ß, 255 as a blank
 }
 
 TEST(BatchText, DirectoryAsDosShowsIt) {

@@ -1,6 +1,7 @@
 // Code page 437, the character set of the PC's text adapter, and Unicode:
 // the terminal host shows each character byte as the glyph the adapter
-// draws for it, and turns typed Unicode characters back into the byte.
+// draws for it and turns typed Unicode characters back into the byte; UTF-8
+// menu files and the companion's output go through the same table.
 #pragma once
 
 #include <array>

@@ -2,7 +2,7 @@
 // characters back to their codes.
 #include <gtest/gtest.h>
 
-#include "platform/terminal_cp437.h"
+#include "platform/code_page_437.h"
 
 namespace korvel {
 namespace {

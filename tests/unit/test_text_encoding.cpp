@@ -1,0 +1,73 @@
+// Menu file text in UTF-8 or code page 437: which a file is, and the
+// conversions between them.
+#include <gtest/gtest.h>
+
+#include "screen/text_encoding.h"
+
+namespace korvel {
+namespace {
+
+TEST(TextEncoding, Utf8OnlyWhenValidWithAMultiByteSequence) {
+    struct Case {
+        std::string bytes;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"^Plain ASCII^7^", false},                  // nothing to tell: stays code page 437
+        {"^Caf\xc3\xa9 Men\xc3\xbc^", true},          // Café Menü
+        {"^Caf\x82^", false},                         // code page 437 é
+        {"\xe2\x95\x94\xe2\x95\x90", true},           // ╔═
+        {"\xf0\x9f\x98\x80", true},                   // four bytes
+        {"\xc3\xa9 and \x82", false},                 // mixed: not UTF-8
+        {"\xc3", false},                              // cut off at the end
+        {"\xc0\xaf", false},                          // overlong slash
+        {"\xe0\x80\xaf", false},                      // overlong three bytes
+        {"\xed\xa0\x80", false},                      // a UTF-16 surrogate
+        {"\xf4\x90\x80\x80", false},                  // past U+10FFFF
+        {"\xf5\x80\x80\x80", false},
+        {"\x80", false},                              // a lone continuation byte
+        {"\xc3\xa9\xff", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << c.bytes;
+}
+
+TEST(TextEncoding, ASequenceMaySpanBlocks) {
+    const std::string text = "Men\xc3\xbc \xe2\x95\x94 \xf0\x9f\x98\x80";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        Utf8Scan scan;
+        scan.Feed(std::string_view(text).substr(0, cut));
+        scan.Feed(std::string_view(text).substr(cut));
+        EXPECT_TRUE(scan.IsUtf8()) << cut;
+    }
+    Utf8Scan open;
+    open.Feed("Men\xc3");
+    EXPECT_FALSE(open.IsUtf8());  // a sequence still open at the end
+}
+
+TEST(TextEncoding, Utf8ToCodePage437) {
+    EXPECT_EQ(Cp437FromUtf8("plain\t^~"), "plain\t^~");
+    EXPECT_EQ(Cp437FromUtf8("Caf\xc3\xa9 Men\xc3\xbc"), "Caf\x82 Men\x81");
+    EXPECT_EQ(Cp437FromUtf8("\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"), "\xc9\xcd\xbb");  // ╔═╗
+    EXPECT_EQ(Cp437FromUtf8("\xe2\x82\xac"), "?");                                   // € has no code
+    EXPECT_EQ(Cp437FromUtf8("\xf0\x9f\x98\x80!"), "?!");
+    EXPECT_EQ(Cp437FromUtf8("a\xc3"), "a?");                                         // malformed, a byte each
+}
+
+TEST(TextEncoding, CodePage437ToUtf8) {
+    EXPECT_EQ(Utf8FromCp437("plain ASCII\t~"), "plain ASCII\t~");
+    EXPECT_EQ(Utf8FromCp437("\x82t\x82"), "\u00e9t\u00e9");          // é
+    EXPECT_EQ(Utf8FromCp437("\xc9\xcd\xbb"), "\u2554\u2550\u2557");  // ╔═╗
+    EXPECT_EQ(Utf8FromCp437("\x7f"), "\u2302");                      // ⌂
+    EXPECT_EQ(Utf8FromCp437("\xe1\xff"), "\u00df\u00a0");            // ß, 255 the no-break space
+}
+
+TEST(TextEncoding, EveryCodeFrom128RoundTrips) {
+    for (int code = 128; code < 256; ++code) {
+        const std::string one(1, static_cast<char>(code));
+        EXPECT_EQ(Cp437FromUtf8(Utf8FromCp437(one)), one) << code;
+    }
+}
+
+}  // namespace
+}  // namespace korvel
