@@ -45,7 +45,8 @@ void Warn(const std::string& message) {
 }
 
 // The terminal's modes while a password is read without echo, so that an
-// ending signal can put them back before the program goes.
+// ending signal can put them back before the program goes.  A signal that
+// was ignored when the program started stays ignored.
 termios savedModes{};
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -53,6 +54,14 @@ void RestoreEchoAndEnd(int signal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+void CatchEndingSignals(void (*handler)(int)) {
+    for (const int signal : kEndingSignals) {
+        struct sigaction before {};
+        sigaction(signal, nullptr, &before);
+        if (before.sa_handler != SIG_IGN) std::signal(signal, handler);
+    }
 }
 
 // One line of standard input, without its line end; on a terminal it is
@@ -63,7 +72,7 @@ std::optional<std::string> ReadPasswordLine() {
         termios quiet = savedModes;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
-        for (const int signal : kEndingSignals) std::signal(signal, RestoreEchoAndEnd);
+        CatchEndingSignals(RestoreEchoAndEnd);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
         std::fputs("Password: ", stderr);
     }
@@ -71,7 +80,7 @@ std::optional<std::string> ReadPasswordLine() {
     const bool read = static_cast<bool>(std::getline(std::cin, line));
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-        for (const int signal : kEndingSignals) std::signal(signal, SIG_DFL);
+        CatchEndingSignals(SIG_DFL);
     }
     if (!read && line.empty()) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
