@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -102,13 +103,19 @@ std::optional<std::string> TypedCodesOf(const std::u32string& characters, char32
     return codes;
 }
 
-void WarnOfPrompts(const korvel::PromptFit& fit) {
-    if (!fit.selectionPrompt)
-        Warn("a selection's prompt cannot take this password (longer than " +
-             std::to_string(korvel::kLongestSelectionPassword) + " characters, or Esc in it): use it as the master password only");
-    if (!fit.masterPrompt)
-        Warn("the master password prompt cannot take this password (a character above code " +
-             std::to_string(korvel::kHighestMasterPasswordCode) + "): use it for a selection only");
+// Why a prompt cannot take a password.
+std::string SelectionPromptLimit() {
+    return "a selection's prompt takes up to " + std::to_string(korvel::kLongestSelectionPassword) +
+           " characters, without Esc or Enter";
+}
+std::string MasterPromptLimit() {
+    return "the master password prompt takes codes 1 to " + std::to_string(korvel::kHighestMasterPasswordCode) +
+           ", without Enter";
+}
+
+bool Portable(const std::string& field) {
+    return std::all_of(field.begin(), field.end(),
+                       [](char c) { return korvel::PortableInField(static_cast<unsigned char>(c)); });
 }
 
 int PrintPasswordField(std::string text) {
@@ -126,16 +133,17 @@ int PrintPasswordField(std::string text) {
     const korvel::PromptFit fit = korvel::PromptsTaking(*codes);
     if (!fit.selectionPrompt && !fit.masterPrompt) {
         korvel::ForgetSecret(*codes);
-        return Complain("the password holds a character that no prompt takes (Enter or NUL)", korvel::kExitFailure);
+        return Complain("no prompt can take this password: " + SelectionPromptLimit() + "; " + MasterPromptLimit(),
+                        korvel::kExitFailure);
     }
     const std::optional<std::string> field = korvel::EncodePasswordField(*codes);
     korvel::ForgetSecret(*codes);
     if (!field)
         return Complain("no shift from 00 to 99 stores this password without a caret, tilde or control character",
                         korvel::kExitFailure);
-    WarnOfPrompts(fit);
-    if (!std::all_of(field->begin(), field->end(), [](char c) { return korvel::PortableInField(c); }))
-        Warn("the field holds characters beyond ASCII: put it in a code page 437 menu file, not a UTF-8 one");
+    if (!fit.selectionPrompt) Warn(SelectionPromptLimit() + ": this one works as the master password only");
+    if (!fit.masterPrompt) Warn(MasterPromptLimit() + ": this one works for a selection only");
+    if (!Portable(*field)) Warn("the field holds characters beyond ASCII: put it in a code page 437 menu file");
     return Print(*field + "\n");
 }
 

@@ -25,7 +25,8 @@ constexpr std::array<int, kHighestShift + 1> kShiftOrder = [] {
 }();
 
 bool AllPortable(std::string_view field) {
-    return std::all_of(field.begin(), field.end(), [](char c) { return PortableInField(static_cast<unsigned char>(c)); });
+    return std::all_of(field.begin(), field.end(),
+                       [](char c) { return PortableInField(static_cast<unsigned char>(c)); });
 }
 
 bool Holds(std::string_view text, int code) {
@@ -83,11 +84,10 @@ std::optional<std::string> EncodePasswordField(std::string_view clear) {
 
 PromptFit PromptsTaking(std::string_view clear) {
     const bool typable = !Holds(clear, ascii::kEnter) && !Holds(clear, 0);
-    const bool fitsSelection = clear.size() <= static_cast<std::size_t>(kLongestSelectionPassword) &&
-                               !Holds(clear, ascii::kEsc);
-    const bool fitsMaster = std::none_of(clear.begin(), clear.end(), [](char c) {
-        return static_cast<unsigned char>(c) > kHighestMasterPasswordCode;
-    });
+    const bool fitsSelection =
+        clear.size() <= static_cast<std::size_t>(kLongestSelectionPassword) && !Holds(clear, ascii::kEsc);
+    const bool fitsMaster = std::none_of(
+        clear.begin(), clear.end(), [](char c) { return static_cast<unsigned char>(c) > kHighestMasterPasswordCode; });
     return {typable && fitsSelection, typable && fitsMaster};
 }
 

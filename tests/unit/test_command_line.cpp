@@ -86,8 +86,10 @@ TEST(CommandLine, HelpVersionPasswordAndCheck) {
         {{"--password=a b"}, CommandAction::Password, {}, false, std::nullopt, "a b"},
         {{"--no-setup", "--password", "x"}, CommandAction::Password, {}, true, std::nullopt, "x"},
         {{"--check", "a.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav"}},
-        {{"--check", "a.kav", "b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav", "b.kav"}},
-        {{"a.kav", "--check", "b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav", "b.kav"}},
+        {{"--check", "a.kav", "b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt,
+         {"a.kav", "b.kav"}},
+        {{"a.kav", "--check", "b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt,
+         {"a.kav", "b.kav"}},
         {{"--check", "a.kav", "--check"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav"}},
         {{"--check", "--", "-odd.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"-odd.kav"}},
     };
@@ -163,7 +165,8 @@ TEST(CommandLine, BatchFolderInDosFormFromTheWorkingDirectory) {
         {"/srv/root/", "/srv/root/menus", "/srv/root/a/./b", "a\\b"},
     };
     for (const FolderCase& c : cases)
-        EXPECT_EQ(DosFolderOfArgument(c.driveRoot, c.workingDirectory, c.dir), c.dos) << c.workingDirectory << " " << c.dir;
+        EXPECT_EQ(DosFolderOfArgument(c.driveRoot, c.workingDirectory, c.dir), c.dos)
+            << c.workingDirectory << " " << c.dir;
 }
 
 }  // namespace
