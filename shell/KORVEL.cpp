@@ -73,8 +73,9 @@ void SetHighlightAttributes(Shell& shell) {
 
 }  // namespace
 
-int RunKorvel(Pc& pc) {
+int RunKorvel(Pc& pc, const ShellOptions& options) {
     Shell shell(pc);
+    shell.options = options;
     try {
         StartUp(shell);
     } catch (const ProgramEnd& end) {

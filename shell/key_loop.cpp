@@ -53,7 +53,12 @@ void ShowCalendar(Shell& shell) {
     RestoreScreen(shell.pc, shell.menuImage, 0, 0);
 }
 
+// Switched off, F4 beeps like a key with no meaning.
 void RunQuickSetup(Shell& shell) {
+    if (!shell.options.quickSetup) {
+        Beep(shell.pc);
+        return;
+    }
     SaveScreen(shell.pc, shell.menuImage, 0, 0);
     QuickSetup(shell);
 }

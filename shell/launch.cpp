@@ -15,7 +15,6 @@ constexpr int kPromptColumn = 28;
 constexpr int kDotsColumn = 44;
 constexpr int kPromptWidth = 24;
 constexpr int kEscClearWidth = 25;
-constexpr int kLongestTypedPassword = 8;
 
 struct PromptColours {
     int fg;
@@ -48,7 +47,7 @@ bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
     PrintText(pc, "Enter Password:");
     std::string typed;
     int dots = 0;
-    while (static_cast<int>(typed.size()) < kLongestTypedPassword) {
+    while (static_cast<int>(typed.size()) < kLongestSelectionPassword) {
         const std::string key = ReadKey(pc);
         if (key.empty()) continue;
         if (key == std::string(1, static_cast<char>(ascii::kEsc))) {
@@ -65,6 +64,13 @@ bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
     BlankPromptArea(pc, kPromptWidth, colours.bg, colours.fg);
     if (!right) SoundRefusal(pc);
     return right;
+}
+
+// TEMP.BAT in the current directory, or in the folder the command line named.
+std::string BatchFilePath(const Shell& shell) {
+    const std::optional<std::string>& folder = shell.options.batchDirectory;
+    if (!folder) return kBatchFileName;
+    return "C:\\" + *folder + (folder->empty() ? "" : "\\") + kBatchFileName;
 }
 
 }  // namespace
@@ -84,7 +90,7 @@ void Launch(Shell& shell, int s) {
 
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
     Pc& pc = shell.pc;
-    OpenFile(pc, kBatchFileName, 'O');
+    OpenFile(pc, BatchFilePath(shell), 'O');
     for (const std::string& line : lines) WriteLine(pc, line);
     CloseFiles(pc);
 }

@@ -1,5 +1,6 @@
 // Launching a selection: the batch file TEMP.BAT in the current directory
-// holds the commands the calling script runs after the program ends.
+// (or the folder the command line names for it) holds the commands the
+// calling script runs after the program ends.
 #pragma once
 
 #include <string>

@@ -1,32 +1,160 @@
-// The program's entry on a POSIX terminal: the emulated PC on the terminal
-// host, started in the current directory with the arguments as its
-// command tail.
+// The program's entry on a POSIX terminal: the command line's options are
+// answered without the terminal; the menu runs on the emulated PC on the
+// terminal host, started in the current directory with the words that are
+// no options as its command tail.
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/pc.h"
 #include "platform/terminal_host.h"
+#include "platform/terminal_keys.h"
 #include "platform/working_directory.h"
 #include "shell/KORVEL.h"
+#include "shell/command_line.h"
+#include "shell/password_check.h"
+#include "shell/password_field.h"
 
 namespace {
 
-// The arguments as DOS hands a program its command tail: each one after a blank.
-std::string CommandTailOf(int argc, char** argv) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        tail += ' ';
-        tail += argv[i];
-    }
-    return tail;
+// Standard output as a result: a write that failed (a full disk, a closed
+// pipe) is a failure, not a success.
+int Print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return korvel::kExitBatchWritten;
+    std::perror("korvel: standard output");
+    return korvel::kExitFailure;
 }
 
-}  // namespace
+int Complain(const std::string& message, int status) {
+    std::fprintf(stderr, "korvel: %s\n", message.c_str());
+    return status;
+}
 
-int main(int argc, char** argv) {
+void Warn(const std::string& message) {
+    std::fprintf(stderr, "korvel: warning: %s\n", message.c_str());
+}
+
+// The terminal's modes while a password is read without echo, so that an
+// ending signal can put them back before the program goes.  A signal that
+// was ignored when the program started stays ignored.
+termios savedModes{};
+constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RestoreEchoAndEnd(int signal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void CatchEndingSignals(void (*handler)(int)) {
+    for (const int signal : kEndingSignals) {
+        struct sigaction before {};
+        sigaction(signal, nullptr, &before);
+        if (before.sa_handler != SIG_IGN) std::signal(signal, handler);
+    }
+}
+
+// One line of standard input, without its line end; on a terminal it is
+// asked for on stderr and not echoed.  Nothing at the end of the input.
+std::optional<std::string> ReadPasswordLine() {
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedModes) == 0;
+    if (terminal) {
+        termios quiet = savedModes;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        CatchEndingSignals(RestoreEchoAndEnd);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::fputs("Password: ", stderr);
+    }
+    std::string line;
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+        CatchEndingSignals(SIG_DFL);
+    }
+    if (!read && line.empty()) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// The password as the prompt receives it: each character as the code that
+// typing it delivers.
+std::optional<std::string> TypedCodesOf(const std::u32string& characters, char32_t& untypable) {
+    std::string codes;
+    for (const char32_t c : characters) {
+        const std::optional<korvel::KeyPair> key = korvel::CharacterKeyPair(c);
+        if (!key) {
+            untypable = c;
+            return std::nullopt;
+        }
+        codes += static_cast<char>(key->ascii);
+    }
+    return codes;
+}
+
+// Why a prompt cannot take a password.
+std::string SelectionPromptLimit() {
+    return "a selection's prompt takes up to " + std::to_string(korvel::kLongestSelectionPassword) +
+           " characters, without Esc or Enter";
+}
+std::string MasterPromptLimit() {
+    return "the master password prompt takes codes 1 to " + std::to_string(korvel::kHighestMasterPasswordCode) +
+           ", without Enter";
+}
+
+bool Portable(const std::string& field) {
+    return std::all_of(field.begin(), field.end(),
+                       [](char c) { return korvel::PortableInField(static_cast<unsigned char>(c)); });
+}
+
+int PrintPasswordField(std::string text) {
+    const std::optional<std::u32string> characters = korvel::DecodeUtf8(text);
+    korvel::ForgetSecret(text);
+    if (!characters) return Complain("the password is not UTF-8 text", korvel::kExitFailure);
+    char32_t untypable = 0;
+    std::optional<std::string> codes = TypedCodesOf(*characters, untypable);
+    if (!codes) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(untypable));
+        return Complain(std::string("the password holds ") + code + ", which code page 437 has no code for",
+                        korvel::kExitFailure);
+    }
+    const korvel::PromptFit fit = korvel::PromptsTaking(*codes);
+    if (!fit.selectionPrompt && !fit.masterPrompt) {
+        korvel::ForgetSecret(*codes);
+        return Complain("no prompt can take this password: " + SelectionPromptLimit() + "; " + MasterPromptLimit(),
+                        korvel::kExitFailure);
+    }
+    const std::optional<std::string> field = korvel::EncodePasswordField(*codes);
+    korvel::ForgetSecret(*codes);
+    if (!field)
+        return Complain("no shift from 00 to 99 stores this password without a caret, tilde or control character",
+                        korvel::kExitFailure);
+    if (!fit.selectionPrompt) Warn(SelectionPromptLimit() + ": this one works as the master password only");
+    if (!fit.masterPrompt) Warn(MasterPromptLimit() + ": this one works for a selection only");
+    if (!Portable(*field)) Warn("the field holds characters beyond ASCII: put it in a code page 437 menu file");
+    return Print(*field + "\n");
+}
+
+int AnswerPassword(const std::optional<std::string>& text) {
+    if (text) return PrintPasswordField(*text);
+    std::optional<std::string> line = ReadPasswordLine();
+    if (!line) return Complain("no password on standard input", korvel::kExitFailure);
+    return PrintPasswordField(std::move(*line));
+}
+
+int RunMenu(const korvel::CommandLine& line) {
     const std::optional<std::string> hostDirectory = korvel::HostWorkingDirectory();
     if (!hostDirectory) {
         std::perror("korvel: the current directory");
@@ -35,12 +163,16 @@ int main(int argc, char** argv) {
     korvel::TerminalHost host;
     korvel::Pc pc(host);
     pc.setAdapter(!host.showsColour());
-    pc.dos.commandTail = CommandTailOf(argc, argv);
+    pc.dos.commandTail = korvel::CommandTailOf(line.menuWords);
     pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), *hostDirectory);
+    korvel::ShellOptions options;
+    options.quickSetup = !line.noSetup;
+    if (line.batchDirectory)
+        options.batchDirectory = korvel::DosFolderOfArgument(host.driveRoot(), *hostDirectory, *line.batchDirectory);
     host.attach(pc);
     int status = korvel::kExitFailure;
     try {
-        status = korvel::RunKorvel(pc);
+        status = korvel::RunKorvel(pc, options);
     } catch (const std::exception& failure) {
         host.restore();
         std::fprintf(stderr, "korvel: %s\n", failure.what());
@@ -48,4 +180,26 @@ int main(int argc, char** argv) {
     }
     host.restore();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const korvel::CommandLine line = korvel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case korvel::CommandAction::Help:
+            return Print(korvel::UsageText());
+        case korvel::CommandAction::Version:
+            return Print(std::string("korvel ") + KORVEL_VERSION + "\n");
+        case korvel::CommandAction::UsageError:
+            std::fprintf(stderr, "korvel: %s\nTry 'korvel --help' for more information.\n", line.usageError.c_str());
+            return korvel::kExitUsage;
+        case korvel::CommandAction::Password:
+            return AnswerPassword(line.passwordText);
+        case korvel::CommandAction::Check:
+            return Complain("--check is not built into this korvel yet", korvel::kExitUsage);
+        case korvel::CommandAction::Run:
+            break;
+    }
+    return RunMenu(line);
 }

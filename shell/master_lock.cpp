@@ -17,7 +17,6 @@ constexpr int kPromptRow = 10;
 constexpr int kPromptColumn = 24;
 constexpr int kDotsColumn = 40;
 constexpr int kTries = 4;
-constexpr int kHighestTypable = 195;
 constexpr int kLockoutColumn = 37;
 constexpr int kLockoutColour = colour::kRed + colour::kBlink;
 
@@ -61,7 +60,7 @@ std::string ReadMasterPassword(Shell& shell) {
         }
         if (key.size() == 1 && key[0] == static_cast<char>(ascii::kEnter)) return typed;
         const int code = static_cast<unsigned char>(key[0]);
-        if (code < 1 || code > kHighestTypable) continue;
+        if (code < 1 || code > kHighestMasterPasswordCode) continue;
         AppendSecret(typed, key);
         ShowDot(pc, static_cast<int>(typed.size()));
         ResetBlankTimer(shell);

@@ -18,6 +18,11 @@ struct ToneStep {
 };
 inline constexpr std::array<ToneStep, 2> kRefusalTones = {{{523, 5}, {131, 10}}};
 
+// A selection's prompt checks what was typed at its eighth character; the
+// master prompt takes codes 1 to this one only.
+inline constexpr int kLongestSelectionPassword = 8;
+inline constexpr int kHighestMasterPasswordCode = 195;
+
 inline void SoundRefusal(Pc& pc) {
     for (const ToneStep& step : kRefusalTones) Tone(pc, step.hz, step.ticks);
 }

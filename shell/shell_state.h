@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/pc.h"
@@ -38,6 +39,14 @@ struct HighlightState {
     int highlightAttr = 112;
 };
 
+// What the command line asked of the run.
+struct ShellOptions {
+    bool quickSetup = true;
+    // The DOS directory (without drive) that TEMP.BAT goes into; nothing
+    // for the start directory.
+    std::optional<std::string> batchDirectory;
+};
+
 // What the error handler must know about the step that failed.
 enum class ErrorContext { None, OpeningMenuFile, MalformedMenuLine };
 
@@ -47,6 +56,7 @@ struct Shell {
     Shell& operator=(const Shell&) = delete;
 
     Pc& pc;
+    ShellOptions options;
     LoadedMenu menu;
     std::string menuFileName;
     std::string startDrive;

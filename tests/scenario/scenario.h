@@ -23,12 +23,13 @@ struct Scenario : SimulatedPc {
     // Where korvel starts: a folder below the drive root ("" for the root).
     void StartIn(const std::string& dosDirectory) { pc.dos.currentDirectory = dosDirectory; }
 
-    // Runs korvel with this command tail.  The exit status, or nothing when
-    // the program was still running once the script had run out.
-    std::optional<int> Run(const std::string& commandTail = "") {
+    // Runs korvel with this command tail and the command line's options.
+    // The exit status, or nothing when the program was still running once
+    // the script had run out.
+    std::optional<int> Run(const std::string& commandTail = "", const ShellOptions& options = {}) {
         pc.dos.commandTail = commandTail.empty() ? "" : " " + commandTail;
         try {
-            return RunKorvel(pc);
+            return RunKorvel(pc, options);
         } catch (const SimulationStopped&) {
             return std::nullopt;
         }

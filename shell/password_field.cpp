@@ -1,0 +1,114 @@
+#include "shell/password_field.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/bios_keys.h"
+#include "shell/menu_file.h"
+#include "shell/password_check.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDel = 0x7F;
+constexpr int kCodes = 256;
+
+// The shifts in the order they are tried: 0 comes last, as it stores the
+// password as it stands.
+constexpr std::array<int, kHighestShift + 1> kShiftOrder = [] {
+    std::array<int, kHighestShift + 1> order{};
+    for (int i = 0; i < kHighestShift; ++i) order[i] = i + 1;
+    order[kHighestShift] = 0;
+    return order;
+}();
+
+bool AllPortable(std::string_view field) {
+    return std::all_of(field.begin(), field.end(),
+                       [](char c) { return PortableInField(static_cast<unsigned char>(c)); });
+}
+
+bool Holds(std::string_view text, int code) {
+    return text.find(static_cast<char>(code)) != std::string_view::npos;
+}
+
+// The length of the UTF-8 sequence a lead byte opens, or 0 for a byte that
+// opens none.
+int SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// The smallest character each sequence length may carry; a smaller one
+// is an overlong form.
+constexpr std::array<char32_t, 5> kSmallestOfLength = {0, 0, 0x80, 0x800, 0x10000};
+constexpr char32_t kLastCharacter = 0x10FFFF;
+constexpr char32_t kFirstSurrogate = 0xD800;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+
+}  // namespace
+
+bool StorableInField(unsigned char code) {
+    return code >= kFirstPrintable && code != kDel && code != static_cast<unsigned char>(kCaret) &&
+           code != static_cast<unsigned char>(kTilde);
+}
+
+bool PortableInField(unsigned char code) {
+    return StorableInField(code) && code < kDel;
+}
+
+std::optional<std::string> PasswordFieldWithShift(std::string_view clear, int shift) {
+    std::string field(1, static_cast<char>('0' + shift / 10));
+    for (const char c : clear) {
+        const auto stored = static_cast<unsigned char>((static_cast<unsigned char>(c) + shift) % kCodes);
+        if (!StorableInField(stored)) return std::nullopt;
+        field += static_cast<char>(stored);
+    }
+    return field + static_cast<char>('0' + shift % 10);
+}
+
+std::optional<std::string> EncodePasswordField(std::string_view clear) {
+    std::optional<std::string> storable;
+    for (const int shift : kShiftOrder) {
+        std::optional<std::string> field = PasswordFieldWithShift(clear, shift);
+        if (!field) continue;
+        if (AllPortable(*field)) return field;
+        if (!storable) storable = std::move(field);
+    }
+    return storable;
+}
+
+PromptFit PromptsTaking(std::string_view clear) {
+    const bool typable = !Holds(clear, ascii::kEnter) && !Holds(clear, 0);
+    const bool fitsSelection =
+        clear.size() <= static_cast<std::size_t>(kLongestSelectionPassword) && !Holds(clear, ascii::kEsc);
+    const bool fitsMaster = std::none_of(
+        clear.begin(), clear.end(), [](char c) { return static_cast<unsigned char>(c) > kHighestMasterPasswordCode; });
+    return {typable && fitsSelection, typable && fitsMaster};
+}
+
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+    std::u32string characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = SequenceLength(lead);
+        if (length == 0 || i + length > text.size()) return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < kSmallestOfLength[length] || c > kLastCharacter || (c >= kFirstSurrogate && c <= kLastSurrogate))
+            return std::nullopt;
+        characters += c;
+        i += length;
+    }
+    return characters;
+}
+
+}  // namespace korvel

@@ -1,0 +1,82 @@
+#!/bin/bash
+# Making password fields with --password as a person does: from the
+# command line, and typed at a prompt without echo (the safe form); the
+# fields go into a menu file, and the passwords then open the menu and
+# its selection, typed in a UTF-8 terminal.
+SOCKET=korvel-password
+. "$(dirname "$0")/e2e_lib.sh"
+. "$(dirname "$0")/terminal_lib.sh"
+KORVEL=$BIN_DIR/korvel
+
+# From the command line: a printable ASCII field of digit, text, digit.
+master=$("$KORVEL" --password 's3cret!') || fail "--password s3cret! failed"
+[[ $master =~ ^[0-9][\ -~]{7}[0-9]$ ]] || fail "the field '$master' is not digit, 7 printable characters, digit"
+[[ $master == *[\^~]* ]] && fail "the field '$master' holds a caret or tilde"
+
+# Texts no shift stores, or that no prompt takes: a message, status 1,
+# nothing on stdout.
+for text in $'\t\u0398\u03b1\u2514\u00e1' $'ab\r' $'caf\xe9' $'\u4e2d'; do
+    "$KORVEL" --password "$text" >"$WORK/out" 2>"$WORK/err"
+    status=$?
+    [ $status = 1 ] || fail "--password $(printf %q "$text") ended with $status"
+    [ ! -s "$WORK/out" ] || fail "--password $(printf %q "$text") printed $(cat "$WORK/out")"
+    grep -q '^korvel: ' "$WORK/err" || fail "--password $(printf %q "$text") gave no message"
+done
+
+# From a prompt: "Password:" on the terminal, what is typed not shown,
+# the terminal's modes as they were afterwards.  The pane's shell outlives
+# a Ctrl+C, which reaches korvel with its default action.
+read_field() {
+    rm -f "$WORK/field" "$WORK/status"
+    start "trap : INT; cd '$WORK' && stty -g >stty.before && '$KORVEL' --password >field; echo \$? >status; stty -g >stty.after; sleep 60"
+    wait_for "Password:"
+}
+read_field
+keys -l "café1"
+keys Enter
+wait_file "$WORK/status"
+off_screen "caf" || fail "the typed password was echoed"
+[ "$(cat "$WORK/status")" = 0 ] || fail "--password from the prompt ended with $(cat "$WORK/status")"
+modes_restored || fail "the prompt left the terminal's modes changed"
+selection=$(cat "$WORK/field")
+[ "${#selection}" -ge 7 ] || fail "the prompt's field is '$selection'"
+
+# Ctrl+C at the prompt ends it with the echo back on.
+read_field
+keys -l "half"
+keys C-c
+wait_file "$WORK/status"
+[ "$(cat "$WORK/status")" = 130 ] || fail "Ctrl+C at the prompt ended with $(cat "$WORK/status")"
+modes_restored || fail "Ctrl+C at the prompt left the echo off"
+[ ! -s "$WORK/field" ] || fail "Ctrl+C at the prompt printed a field"
+
+# From a pipe: no prompt, the line without its end.
+[ "$(printf 's3cret!\n' | "$KORVEL" --password 2>"$WORK/err")" = "$master" ] || fail "the piped field differs"
+[ ! -s "$WORK/err" ] || fail "the piped form wrote to stderr: $(cat "$WORK/err")"
+
+# The fields in a menu file: the master password, then the selection's.
+{
+    printf '%s^PASSWORD MENU^1^14^3^0^7^1^15^11^14^1^\r\n' "$master"
+    printf '%s^Payroll^ECHO PAID^\r\n' "$selection"
+    printf '^Open^ECHO OPEN^\r\n'
+} >"$WORK/MAIN.KAV"
+write_runner MAIN.KAV
+start_runner
+wait_for "Enter password:"
+keys -l 's3cret!'
+keys Enter
+wait_for "(A) Payroll"
+keys a
+wait_for "Enter Password:"
+keys -l "cafe1"
+keys Enter
+wait_gone "Enter Password:"
+# The menu goes on after the refusal: the prompt comes again.
+keys a
+wait_for "Enter Password:"
+[ ! -e "$WORK/TEMP.BAT" ] || fail "a wrong password launched the selection"
+keys -l "café1"
+keys Enter
+[ "$(exit_status)" = 0 ] || fail "the right password ended with $(cat "$WORK/status")"
+printf 'ECHO PAID\r\n' | cmp -s - "$WORK/TEMP.BAT" || fail "TEMP.BAT is $(od -An -c "$WORK/TEMP.BAT")"
+echo "password option passed"
