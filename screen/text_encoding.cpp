@@ -95,6 +95,18 @@ bool IsUtf8Text(std::string_view text) {
     return scan.IsUtf8();
 }
 
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = DecodeOne(text, at, c);
+        if (length == 0) return std::nullopt;
+        characters += c;
+        at += length;
+    }
+    return characters;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

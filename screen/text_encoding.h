@@ -5,6 +5,7 @@
 // code page 437 before still read exactly the same.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ struct Utf8Scan {
 
 // True when text is valid UTF-8 holding at least one multi-byte sequence.
 bool IsUtf8Text(std::string_view text);
+
+// The characters of text, or nothing when it is not valid UTF-8.
+std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
 // Appends the UTF-8 form of one character.
 void AppendUtf8(std::string& out, char32_t c);

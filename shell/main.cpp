@@ -20,6 +20,7 @@
 #include "platform/terminal_host.h"
 #include "platform/terminal_keys.h"
 #include "platform/working_directory.h"
+#include "screen/text_encoding.h"
 #include "shell/KORVEL.h"
 #include "shell/command_line.h"
 #include "shell/password_check.h"

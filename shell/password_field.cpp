@@ -33,22 +33,6 @@ bool Holds(std::string_view text, int code) {
     return text.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
-// The length of the UTF-8 sequence a lead byte opens, or 0 for a byte that
-// opens none.
-int SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// The smallest character each sequence length may carry; a smaller one
-// is an overlong form.
-constexpr std::array<char32_t, 5> kSmallestOfLength = {0, 0, 0x80, 0x800, 0x10000};
-constexpr char32_t kLastCharacter = 0x10FFFF;
-constexpr char32_t kFirstSurrogate = 0xD800;
-constexpr char32_t kLastSurrogate = 0xDFFF;
 
 }  // namespace
 
@@ -89,26 +73,6 @@ PromptFit PromptsTaking(std::string_view clear) {
     const bool fitsMaster = std::none_of(
         clear.begin(), clear.end(), [](char c) { return static_cast<unsigned char>(c) > kHighestMasterPasswordCode; });
     return {typable && fitsSelection, typable && fitsMaster};
-}
-
-std::optional<std::u32string> DecodeUtf8(std::string_view text) {
-    std::u32string characters;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = SequenceLength(lead);
-        if (length == 0 || i + length > text.size()) return std::nullopt;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < kSmallestOfLength[length] || c > kLastCharacter || (c >= kFirstSurrogate && c <= kLastSurrogate))
-            return std::nullopt;
-        characters += c;
-        i += length;
-    }
-    return characters;
 }
 
 }  // namespace korvel

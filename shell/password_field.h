@@ -39,7 +39,5 @@ struct PromptFit {
 };
 PromptFit PromptsTaking(std::string_view clear);
 
-// The characters of text, or nothing when it is not valid UTF-8.
-std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
 }  // namespace korvel

@@ -1,11 +1,14 @@
 # What the end-to-end tests share: the real programs in a tmux pane of
 # 80 x 25, keys sent with send-keys, the screen read with capture-pane.
 # Sourced by a test script after it sets SOCKET (a tmux socket name of its
-# own).  Each test gets a fresh folder in $WORK, removed on exit.
+# own); the process number is added to it, so that runs of the suite side by
+# side (two checkouts, a sanitizer build) never share a tmux server.  Each
+# test gets a fresh folder in $WORK, removed on exit.
 
 BIN_DIR=$(cd "$1" && pwd)
 SRC_DIR=$(cd "$2" && pwd)
 WORK=$(mktemp -d)
+SOCKET="$SOCKET-$$"
 export TERM=xterm-256color
 
 cleanup() {

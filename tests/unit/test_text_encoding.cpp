@@ -69,5 +69,31 @@ TEST(TextEncoding, EveryCodeFrom128RoundTrips) {
     }
 }
 
+TEST(TextEncoding, DecodesUtf8AndRefusesWhatIsNot) {
+    struct Case {
+        std::string text;
+        std::optional<std::u32string> characters;
+    };
+    const Case cases[] = {
+        {"", U""},
+        {"abc", U"abc"},
+        {"Caf\xC3\xA9", U"Caf\u00E9"},
+        {"\xE2\x82\xAC", U"\u20AC"},
+        {"\xF0\x9D\x84\x9E", U"\U0001D11E"},
+        {"\xEF\xBF\xBF", U"\uFFFF"},
+        {"\xC3", std::nullopt},              // cut short
+        {"\xE2\x82", std::nullopt},
+        {"\x80", std::nullopt},              // a continuation byte alone
+        {"\xC0\xAF", std::nullopt},          // overlong
+        {"\xE0\x80\xAF", std::nullopt},
+        {"\xED\xA0\x80", std::nullopt},      // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt},  // beyond U+10FFFF
+        {"\xE2\x28\xA1", std::nullopt},
+        {"\xFF", std::nullopt},
+        {"Caf\xE9", std::nullopt},           // Latin-1
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.characters) << c.text;
+}
+
 }  // namespace
 }  // namespace korvel
