@@ -80,6 +80,14 @@ for program in korvel korvel-batch menu; do
     [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
 
+# cpack left its staging install, with the package's paths, as the build
+# folder's install record: the uninstall target must leave the package's
+# files to dpkg.
+grep -qx /usr/bin/korvel "$MANIFEST" || fail "cpack's install record does not name /usr/bin/korvel"
+cmake --build "$BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1 || { cat "$WORK/uninstall.log"; fail "the uninstall target failed"; }
+dpkg -V korvel >"$WORK/verify.log" 2>&1 && [ ! -s "$WORK/verify.log" ] ||
+    fail "the uninstall target changed the package's files: $(cat "$WORK/verify.log")"
+
 # The installed korvel on a missing menu file, from an empty folder: the
 # notice, and after a key the TEMP.BAT that leaves the caller at the root.
 start "/usr/bin/korvel; echo ENDED-WITH-\$?; sleep 60"
