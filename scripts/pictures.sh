@@ -49,8 +49,9 @@ start_menu() {
 keys() { tmux -L "$SOCKET" send-keys "$@"; }
 capture() { tmux -L "$SOCKET" capture-pane -p -e; }
 
-# Waits up to 10 seconds for a text on the screen, then until two captures
-# in a row agree, so that a picture never holds half a drawing.
+# Waits up to 10 seconds for a text on the screen, then (as long again at
+# most) until two captures in a row agree, so that a picture never holds
+# half a drawing.
 wait_for() {
     tries=0
     until tmux -L "$SOCKET" capture-pane -p | grep -qF -- "$1"; do
@@ -60,7 +61,9 @@ wait_for() {
     done
     previous=""
     current=$(capture)
-    while [ "$current" != "$previous" ]; do
+    tries=0
+    while [ "$current" != "$previous" ] && [ $tries -lt 50 ]; do
+        tries=$((tries + 1))
         sleep 0.2
         previous=$current
         current=$(capture)
