@@ -4,7 +4,7 @@
 # finds, and exactly the installed files.  As root, where no korvel package
 # is installed yet, it is installed with dpkg, the installed korvel runs,
 # and dpkg -r leaves nothing behind.  Without dpkg the test is skipped.
-SOCKET=korvel-package
+SOCKET=korvel-package-$$
 . "$(dirname "$0")/e2e_lib.sh"
 SKIPPED=77
 BUILD=$(cd "$BIN_DIR/.." && pwd)
@@ -55,6 +55,11 @@ contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sor
 $(diff <(echo "$expected") <(echo "$contents"))"
 
 if [ "$(id -u)" -ne 0 ]; then echo "skipped: dpkg -i needs root"; exit $SKIPPED; fi
+# One package test at a time on this machine (other checkouts may run
+# theirs): the system has one korvel package.  The lock is taken on dpkg's
+# own folder, which exists wherever dpkg does and needs no file made.
+exec 9</var/lib/dpkg
+flock 9
 if dpkg-query -W -f '${Status}' korvel 2>/dev/null | grep -q 'installed'; then
     echo "skipped: a korvel package is installed already and is left alone"
     exit $SKIPPED
