@@ -14,6 +14,10 @@ korvel_missing_packages() {
     command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
     [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || missing="$missing libncurses-dev"
     [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+    # The man page test renders with groff; the package test's
+    # `cpack -G DEB` finds the dependencies with dpkg-shlibdeps.
+    command -v groff >/dev/null 2>&1 || missing="$missing groff-base"
+    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
     echo "$missing"
 }
 
