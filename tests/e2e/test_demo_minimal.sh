@@ -3,7 +3,7 @@
 # Debian: with PATH holding only the programs of the packages of priority
 # "required" (the ones every Debian system has), no selection finds a
 # program missing.  Skipped where dpkg cannot say which those are.
-SOCKET=korvel-demo-minimal-$$
+SOCKET=korvel-demo-minimal
 . "$(dirname "$0")/e2e_lib.sh"
 SKIPPED=77
 command -v dpkg-query >/dev/null 2>&1 || { echo "skipped: no dpkg-query"; exit $SKIPPED; }

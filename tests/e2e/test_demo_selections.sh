@@ -3,7 +3,7 @@
 # before their output, the calendar is this month's, made with the shell's
 # own tools, and the games' random numbers never break the shell's
 # arithmetic.
-SOCKET=korvel-demo-selections-$$
+SOCKET=korvel-demo-selections
 . "$(dirname "$0")/e2e_lib.sh"
 cp "$SRC_DIR"/examples/*.KAV "$WORK/"
 

@@ -2,7 +2,7 @@
 # `cmake --install` into a fresh prefix: exactly the three programs in bin,
 # the four man pages with this version, the demo menus; the installed
 # programs run from there; the uninstall target takes everything away again.
-SOCKET=korvel-install-$$
+SOCKET=korvel-install
 . "$(dirname "$0")/e2e_lib.sh"
 BUILD=$(cd "$BIN_DIR/.." && pwd)
 [ -e "$BUILD/CMakeCache.txt" ] || fail "no build folder above $BIN_DIR"

@@ -2,7 +2,7 @@
 # The man pages as the build fills them in: each renders under
 # `groff -man -ww` without a single warning, on the printer device and on
 # the terminal, and says what a reader looks it up for.
-SOCKET=korvel-man-pages-$$
+SOCKET=korvel-man-pages
 . "$(dirname "$0")/e2e_lib.sh"
 MAN_DIR=$(cd "$BIN_DIR/../man" && pwd) || fail "no man folder in the build"
 command -v groff >/dev/null 2>&1 || fail "groff is missing (scripts/setup.sh installs groff-base)"

@@ -4,7 +4,7 @@
 # finds, and exactly the installed files.  As root, where no korvel package
 # is installed yet, it is installed with dpkg, the installed korvel runs,
 # and dpkg -r leaves nothing behind.  Without dpkg the test is skipped.
-SOCKET=korvel-package-$$
+SOCKET=korvel-package
 . "$(dirname "$0")/e2e_lib.sh"
 SKIPPED=77
 BUILD=$(cd "$BIN_DIR/.." && pwd)

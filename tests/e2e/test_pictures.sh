@@ -2,7 +2,7 @@
 # scripts/pictures.sh makes the README's pictures from the real program:
 # each SVG exists, is one complete drawing, and holds the screen's texts at
 # their cells and in their colours.
-SOCKET=korvel-pictures-test-$$
+SOCKET=korvel-pictures-test
 . "$(dirname "$0")/e2e_lib.sh"
 OUT="$WORK/pictures"
 KORVEL_BIN_DIR="$BIN_DIR" sh "$SRC_DIR/scripts/pictures.sh" "$OUT" >"$WORK/pictures.log" 2>&1 ||
