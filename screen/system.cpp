@@ -31,6 +31,7 @@ constexpr std::size_t kMaxTextTail = 64 * 1024;
 // An unnamed file is linked into place through its descriptor's name here.
 constexpr const char* kOwnDescriptors = "/proc/self/fd/";
 constexpr int kScratchNameTries = 100;
+constexpr int kScratchNameLetters = 6;
 
 // Runs one attempt of an operation until it succeeds; each failure enters
 // the error handler, whose return asks for the attempt to be made again.
@@ -145,7 +146,7 @@ std::string ScratchNameFor(const std::string& hostPath) {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
     std::string name = hostPath + ".";
-    for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+    for (int k = 0; k < kScratchNameLetters; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
 }
 
@@ -246,7 +247,7 @@ int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) 
     channel.mode = mode;
     if (mode == 'O') return CreateOutput(pc, channel);
     if (mode == 'A') return OpenForAppend(channel);
-    channel.stream = std::fopen(path.hostPath.c_str(), mode == 'I' ? "rb" : "ab");
+    channel.stream = std::fopen(path.hostPath.c_str(), "rb");
     return channel.stream ? 0 : DosErrorOf(errno, path.hostPath);
 }
 
