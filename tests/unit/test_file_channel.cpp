@@ -80,6 +80,8 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
         {'A', before, before, before + line + "\r\n"},
         {'A', before + "\x1A", before + "\x1A", before + line + "\r\n\x1A"},
         {'A', unended + "\x1A\x1A", unended + "\x1A\x1A", unended + "\r\n" + line + "\r\n\x1A\x1A"},
+        {'A', "", "", line + "\r\n"},
+        {'A', "\x1A", "\x1A", line + "\r\n\x1A"},
         {'O', before, "", line + "\r\n"},
     };
     for (const Case& c : cases) {
