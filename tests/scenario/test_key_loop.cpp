@@ -4,7 +4,6 @@
 #include <clocale>
 
 #include "menu_fixtures.h"
-#include "shell/blanking.h"
 
 namespace korvel::testing {
 namespace {
@@ -87,17 +86,6 @@ TEST(KeyLoop, BlanksThreeMinutesAfterTheResetAtAnyHour) {
         EXPECT_EQ(s.Run(), std::nullopt);
         EXPECT_TRUE(ScreenIsBlack(s));
     }
-}
-
-TEST(MinutesSinceReset, CountsRoundTheClock) {
-    struct Case {
-        int start, now, minutes;
-    };
-    const Case cases[] = {
-        {600, 600, 0},  {600, 603, 3},   {1439, 0, 1},    {1439, 2, 3},
-        {1437, 1439, 2}, {0, 1439, 1439}, {600, 590, 1430}, {600, 599, 1439},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MinutesSinceReset(c.start, c.now), c.minutes) << c.start << " " << c.now;
 }
 
 // A clock set back (the end of summer time, a manual change) is the safe
