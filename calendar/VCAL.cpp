@@ -192,9 +192,10 @@ DayCellView ViewOfDayCell(const MonthGridCells& cells, int k, const CalendarColo
 }
 
 CalendarMonth MonthToShow(const Pc& pc, std::string_view dateText) {
-    const CalendarMonth named = ParseDateString(dateText);
+    const Today today = TodayFromDateText(DateText(pc));
+    const CalendarMonth named = ParseDateString(dateText, today.year);
     if (named.month >= 1 && named.month <= static_cast<int>(MonthTable.size())) return named;
-    return ParseDateString(DateText(pc));
+    return {today.month, today.year};
 }
 
 void VCAL(const Pc& pc, ScreenImage& image, std::string_view dateText) {

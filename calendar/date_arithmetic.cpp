@@ -1,6 +1,7 @@
 #include "calendar/date_arithmetic.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "screen/conversions.h"
 
@@ -8,7 +9,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int kTwoDigitCentury = 1900;
 constexpr int kYearsInCentury = 100;
 
 // The system date "mm-dd-yyyy": the only date text that carries all four
@@ -67,6 +67,11 @@ int RoundedNumber(std::string_view text, double plus = 0) {
 
 bool InYearRange(long year) {
     return year >= kFirstYear && year <= kLastYear;
+}
+
+// The month and the full year of the system date "mm-dd-yyyy".
+CalendarMonth SystemDateMonth(std::string_view dateText) {
+    return {RoundedNumber(FirstTwo(dateText)), RoundedNumber(dateText.substr(std::min(kSystemYearStart, dateText.size())))};
 }
 
 }  // namespace
@@ -129,15 +134,24 @@ std::string TitleLine(int month, int year, TitleCentring centring) {
     return line.substr(0, kTitleLineWidth);
 }
 
-CalendarMonth ParseDateString(std::string_view text) {
-    if (IsSystemDate(text)) return {RoundedNumber(FirstTwo(text)), RoundedNumber(text.substr(kSystemYearStart))};
-    CalendarMonth parsed{RoundedNumber(FirstTwo(text)), RoundedNumber(LastTwo(text))};
-    if (parsed.year < kTwoDigitCentury) parsed.year += kTwoDigitCentury;
-    return parsed;
+int YearOfTwoDigits(int twoDigits, int systemYear) {
+    const long inSystemCentury = systemYear - FloorMod(systemYear, kYearsInCentury) + twoDigits;
+    // Earliest first, and only a nearer one replaces it: a tie keeps the earlier.
+    std::optional<long> nearest;
+    for (const long candidate : {inSystemCentury - kYearsInCentury, inSystemCentury, inSystemCentury + kYearsInCentury}) {
+        if (InYearRange(candidate) && (!nearest || std::labs(candidate - systemYear) < std::labs(*nearest - systemYear)))
+            nearest = candidate;
+    }
+    return static_cast<int>(nearest.value_or(inSystemCentury));
+}
+
+CalendarMonth ParseDateString(std::string_view text, int systemYear) {
+    if (IsSystemDate(text)) return SystemDateMonth(text);
+    return {RoundedNumber(FirstTwo(text)), YearOfTwoDigits(RoundedNumber(LastTwo(text)), systemYear)};
 }
 
 Today TodayFromDateText(std::string_view dateText) {
-    const CalendarMonth shown = ParseDateString(dateText);
+    const CalendarMonth shown = SystemDateMonth(dateText);
     return Today{shown.month, RoundedNumber(dateText.substr(std::min<std::size_t>(3, dateText.size()), 2)),
                  shown.year};
 }
@@ -161,10 +175,8 @@ std::optional<DateEntry> NormalizeDateEntry(std::string_view typed, std::string_
     if (entry.size() != kEntryLength) return std::nullopt;
     const int month = RoundedNumber(FirstTwo(entry));
     if (month < 1 || month > 12) return std::nullopt;
-    // Two typed digits name a year of the system date's century, so that
-    // the current year completes an entry in any century.
-    const long century = FloorDiv(ParseDateString(dateText).year, kYearsInCentury) * kYearsInCentury;
-    return DateEntry{entry, {month, RoundedNumber(LastTwo(entry), static_cast<double>(century))}};
+    const int systemYear = SystemDateMonth(dateText).year;
+    return DateEntry{entry, {month, YearOfTwoDigits(RoundedNumber(LastTwo(entry)), systemYear)}};
 }
 
 CalendarMonth StepMonth(CalendarMonth shown, int months) {

@@ -83,11 +83,17 @@ int TitleIndent(int titleLength, TitleCentring centring);
 // The title with its blanks before and after, 34 characters.
 std::string TitleLine(int month, int year, TitleCentring centring);
 
+// The year that ends in these two digits (0-99) and lies nearest the
+// system year; of two equally near, the earlier.  In 2026: 91 is 1991, 0 is
+// 2000, 60 is 2060, and 76 is 1976 (2076 is as near).  Every two-digit year
+// the program reads goes through this one rule.
+int YearOfTwoDigits(int twoDigits, int systemYear);
+
 // Month from the first two characters.  The year: all four digits of the
-// system date "mm-dd-yyyy"; otherwise the last two characters, a year below
-// 1900 getting 1900 added.  "03/91" and "03-15-1991" give March 1991,
-// "03-15-2024" March 2024.
-CalendarMonth ParseDateString(std::string_view text);
+// system date "mm-dd-yyyy"; otherwise the last two characters, read as the
+// nearest such year to systemYear.  "03/91" (in 2026) and "03-15-1991" give
+// March 1991, "03-15-2024" March 2024.
+CalendarMonth ParseDateString(std::string_view text, int systemYear);
 // Today from the system date text "mm-dd-yyyy".
 Today TodayFromDateText(std::string_view dateText);
 
@@ -97,7 +103,7 @@ struct DateEntry {
 };
 // What the user typed at the date prompt, completed from the system date
 // text "mm-dd-yyyy"; no value when the entry is rejected.  The two year
-// digits name a year of the system date's century (1991: 1900-1999).
+// digits name the nearest such year to the system date's (YearOfTwoDigits).
 std::optional<DateEntry> NormalizeDateEntry(std::string_view typed, std::string_view dateText);
 
 // One month back or forward, or one year; the year stops at the ends of

@@ -30,7 +30,9 @@ inline std::chrono::microseconds TicksDuration(int ticks) {
 
 // The file operations a host may make fail (the simulation host injects
 // faults into them; the terminal host lets the file system answer).
-enum class FileOp { OpenRead, OpenWrite, OpenAppend, Read, Write, Close, MakeDirectory };
+// CreateUnnamed failing is no error: the output file is then made under a
+// scratch name instead, as on a file system without unnamed files.
+enum class FileOp { OpenRead, OpenWrite, OpenAppend, Read, Write, Close, MakeDirectory, CreateUnnamed };
 
 class Host {
 public:

@@ -90,14 +90,22 @@ struct ConsoleColours {
 };
 
 // The DOS file channel: at most one file open at a time.  An output file is
-// written beside its target and renamed over it when closed, so a failed or
-// interrupted write never leaves half a file in place.
+// written as an unnamed file of its folder where the file system has them,
+// else beside its target under a scratch name, and put in place of the
+// target when closed, so a failed or interrupted write never leaves half a
+// file, or a scratch file, in place.  Appended lines go where the text
+// ends: before an end-of-text mark, which is kept after them.
 struct FileChannel {
     std::FILE* stream = nullptr;
     char mode = 0;            // 'I', 'O' or 'A'
     std::string dosName;      // as the program gave it, for messages
     std::string hostPath;     // the file that is read or appended, or the rename target
-    std::string scratchPath;  // the file being written in mode 'O'
+    std::string scratchPath;  // the file being written in mode 'O', when it has a name
+    bool unnamed = false;     // mode 'O': the stream is an unnamed file, linked in at close
+    std::int64_t textEnd = 0;  // mode 'A': where the next line goes
+    std::string textTail;     // mode 'A': the end-of-text mark and what follows it
+    bool lineEndDue = false;  // mode 'A': the text's last line has no line end yet
+    bool utf8Text = false;    // mode 'A': the text is UTF-8 with a multi-byte sequence
 };
 
 // One directory entry as a DOS search reports it.

@@ -17,6 +17,7 @@
 #include "screen/line_editor.h"
 #include "screen/string_records.h"
 #include "screen/system.h"
+#include "screen/text_encoding.h"
 #include "shell/menu_file.h"
 
 namespace korvel {
@@ -257,10 +258,16 @@ void MakeTargetDirectories(Shell& shell, const std::string& path) {
     RunCommand(pc, shell.startDrive);
 }
 
-// Failures go to the error handler, which retries the failing step.
-void AppendLine(Pc& pc, const std::string& menuFile, const std::string& line) {
-    OpenFile(pc, menuFile, 'A');
-    WriteLine(pc, line);
+// Opens the menu file first, to learn its encoding; the directories are
+// then made under the names the line gives them, and the line goes in.
+// Failures go to the error handler, which retries the failing step; a stop
+// leaves the file as it was.
+void AppendSelection(Shell& shell, const SetupAnswers& answers) {
+    Pc& pc = shell.pc;
+    OpenFile(pc, answers.menuFile, 'A');
+    const LineEncoding encoding = AppendingToUtf8Text(pc) ? LineEncoding::Utf8 : LineEncoding::Cp437;
+    MakeTargetDirectories(shell, TypedInEncoding(answers.targetPath, encoding));
+    WriteLine(pc, SelectionLine(answers, shell.startDrive, shell.startDirectory, encoding));
     CloseFiles(pc);
 }
 
@@ -280,21 +287,49 @@ std::string SafeLinePart(std::string text) {
     return text;
 }
 
+std::string TypedInEncoding(const std::string& text, LineEncoding encoding) {
+    return encoding == LineEncoding::Utf8 ? Utf8FromCp437(text) : text;
+}
+
+namespace {
+
+// Where a part of the line comes from, which decides how it is written.
+enum class PartSource { Typed, FileSystem };
+
+// A part from the file system keeps its bytes; only the code 255 put in
+// for a delimiter or control character is written in the file's encoding.
+std::string FileSystemPart(const std::string& text, LineEncoding encoding) {
+    const std::string safe = SafeLinePart(text);
+    if (encoding == LineEncoding::Cp437) return safe;
+    const std::string mark = Utf8FromCp437(std::string(1, kSanitisedDelimiter));
+    std::string part;
+    for (std::size_t k = 0; k < safe.size(); ++k) part += safe[k] == text[k] ? std::string(1, text[k]) : mark;
+    return part;
+}
+
+std::string EncodedPart(const std::string& text, PartSource source, LineEncoding encoding) {
+    if (source == PartSource::FileSystem) return FileSystemPart(text, encoding);
+    return TypedInEncoding(SafeLinePart(text), encoding);
+}
+
+}  // namespace
+
 std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
-                          const std::string& startDirectory) {
+                          const std::string& startDirectory, LineEncoding encoding) {
+    using enum PartSource;
     const std::string target = answers.targetPath + " ";
-    const std::array<std::string, 8> fields = {
-        answers.description,
-        kEchoOff,
-        target.substr(0, 2),
-        kChangeDirectory + target.substr(std::min<std::size_t>(3, target.size())),
-        answers.program,
-        startDrive,
-        kChangeDirectory + startDirectory,
-        kStartMenu + answers.menuFile,
-    };
+    const std::array<std::pair<std::string, PartSource>, 8> parts = {{
+        {answers.description, Typed},
+        {kEchoOff, Typed},
+        {target.substr(0, 2), Typed},
+        {kChangeDirectory + target.substr(std::min<std::size_t>(3, target.size())), Typed},
+        {answers.program, Typed},
+        {startDrive, FileSystem},
+        {kChangeDirectory + startDirectory, FileSystem},
+        {kStartMenu + answers.menuFile, FileSystem},
+    }};
     std::string line(1, kCaret);
-    for (const std::string& field : fields) line += SafeLinePart(field) + kCaret;
+    for (const auto& [text, source] : parts) line += EncodedPart(text, source, encoding) + kCaret;
     return line;
 }
 
@@ -314,8 +349,7 @@ void QuickSetup(Shell& shell) {
         if (confirmation == Confirmation::Yes) {
             Locate(pc, std::nullopt, kErrorMessageColumn, false);
             answers->targetPath = NormaliseTargetPath(answers->targetPath);
-            MakeTargetDirectories(shell, answers->targetPath);
-            AppendLine(pc, answers->menuFile, SelectionLine(*answers, shell.startDrive, shell.startDirectory));
+            AppendSelection(shell, *answers);
         }
         break;
     }

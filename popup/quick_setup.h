@@ -38,11 +38,23 @@ struct SetupAnswers {
     std::string menuFile;
 };
 
+// The encoding of the menu file the line goes into.
+enum class LineEncoding { Cp437, Utf8 };
+
+// A typed text (code page 437 codes) as the menu file holds it: in a UTF-8
+// file each character becomes its UTF-8 form.
+std::string TypedInEncoding(const std::string& text, LineEncoding encoding);
+
 // The selection line appended to the menu file (without its line end): it
 // changes to the program's drive and directory, runs the program, changes
 // back to the start drive and directory and starts the menu again with the
-// chosen menu file.  Every part goes through SafeLinePart.
+// chosen menu file.  Every part goes through SafeLinePart.  In a UTF-8 file
+// the typed parts (description, target path, program) are written as
+// UTF-8; the parts that name the file system (start directory, menu file
+// name) keep their bytes, since the commands must name the same folder and
+// file, and only the code 255 that stands for a delimiter is written as
+// UTF-8.
 std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
-                          const std::string& startDirectory);
+                          const std::string& startDirectory, LineEncoding encoding = LineEncoding::Cp437);
 
 }  // namespace korvel

@@ -1,14 +1,19 @@
 #include "screen/system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <random>
 
+#include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
 #include "platform/host.h"
+#include "screen/text_encoding.h"
 
 namespace korvel {
 
@@ -18,6 +23,15 @@ constexpr int kFileAlreadyOpen = 55;
 constexpr int kBadFileMode = 54;
 constexpr int kEndOfTextMark = 0x1A;  // Ctrl+Z ends a DOS text file
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+constexpr const char* kLineEnd = "\r\n";
+// Appending reads the file in blocks of this size; what follows the
+// end-of-text mark is kept in memory, up to the longest line's length.
+constexpr std::size_t kScanBlock = 64 * 1024;
+constexpr std::size_t kMaxTextTail = 64 * 1024;
+// An unnamed file is linked into place through its descriptor's name here.
+constexpr const char* kOwnDescriptors = "/proc/self/fd/";
+constexpr int kScratchNameTries = 100;
+constexpr int kScratchNameLetters = 6;
 
 // Runs one attempt of an operation until it succeeds; each failure enters
 // the error handler, whose return asks for the attempt to be made again.
@@ -94,6 +108,133 @@ int CreateScratch(FileChannel& channel) {
     return 0;
 }
 
+std::string FolderOf(const std::string& hostPath) {
+    const auto slash = hostPath.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
+}
+
+// An unnamed file in the target's folder, which a kill or a crash cannot
+// leave behind: it gets its name only when it is closed.  False where the
+// file system, the system or the host refuses it.
+bool CreateUnnamed(Pc& pc, FileChannel& channel) {
+#ifdef O_TMPFILE
+    if (pc.host.injectedFault(FileOp::CreateUnnamed, channel.hostPath) != 0) return false;
+    if (access(kOwnDescriptors, X_OK) != 0) return false;  // no way to link it in
+    const int fd = open(FolderOf(channel.hostPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) return false;
+    channel.stream = fdopen(fd, "wb");
+    if (!channel.stream) {
+        close(fd);
+        return false;
+    }
+    channel.unnamed = true;
+    return true;
+#else
+    (void)pc;
+    (void)channel;
+    return false;
+#endif
+}
+
+int CreateOutput(Pc& pc, FileChannel& channel) {
+    return CreateUnnamed(pc, channel) ? 0 : CreateScratch(channel);
+}
+
+// A name beside the target that no file has yet, for a link that is
+// renamed over the target at once.
+std::string ScratchNameFor(const std::string& hostPath) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
+    std::string name = hostPath + ".";
+    for (int k = 0; k < kScratchNameLetters; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+// Gives the unnamed file the target's name.  Where nothing stands at the
+// name the file is linked there directly; else it is linked under a
+// scratch name and renamed over the target in one step, so that a link
+// planted at the target is replaced, never followed.
+int LinkIntoPlace(FileChannel& channel) {
+    const std::string descriptor = kOwnDescriptors + std::to_string(fileno(channel.stream));
+    if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, channel.hostPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != EEXIST) return DosErrorOf(errno, channel.hostPath);
+    for (int tries = 0; tries < kScratchNameTries; ++tries) {
+        const std::string scratch = ScratchNameFor(channel.hostPath);
+        if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, scratch.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            return DosErrorOf(errno, channel.hostPath);
+        }
+        if (std::rename(scratch.c_str(), channel.hostPath.c_str()) == 0) return 0;
+        const int error = errno;
+        unlink(scratch.c_str());
+        return DosErrorOf(error, channel.hostPath);
+    }
+    return dos_error::kPathFileAccess;
+}
+
+// Reads the file once, in blocks: where its text ends (the first
+// end-of-text mark, else the end of the file), whether the text's last
+// line lacks its line end, what follows the mark, and whether the text is
+// UTF-8.
+int ScanTextEnd(int fd, FileChannel& channel) {
+    std::string block(kScanBlock, '\0');
+    Utf8Scan scan;
+    std::int64_t offset = 0;
+    char lastTextByte = '\n';
+    bool atEnd = false;
+    for (;;) {
+        const ssize_t got = pread(fd, block.data(), block.size(), offset);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return DosErrorOf(errno, channel.hostPath);
+        }
+        if (got == 0) break;
+        std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+        if (!atEnd) {
+            const std::size_t mark = bytes.find(static_cast<char>(kEndOfTextMark));
+            const std::string_view text = bytes.substr(0, mark);
+            scan.Feed(text);
+            if (!text.empty()) lastTextByte = text.back();
+            if (mark != std::string_view::npos) {
+                atEnd = true;
+                channel.textEnd = offset + static_cast<std::int64_t>(mark);
+                bytes.remove_prefix(mark);
+            }
+        }
+        if (atEnd) {
+            if (channel.textTail.size() + bytes.size() > kMaxTextTail) return dos_error::kPathFileAccess;
+            channel.textTail += bytes;
+        }
+        offset += got;
+    }
+    if (!atEnd) channel.textEnd = offset;
+    channel.lineEndDue = lastTextByte != '\n' && lastTextByte != '\r';
+    channel.utf8Text = scan.IsUtf8();
+    return 0;
+}
+
+// A file to append to, made when it is missing.  Only a regular file is
+// taken; a FIFO or a device would block or never end.
+int OpenForAppend(FileChannel& channel) {
+    const int fd = open(channel.hostPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) return DosErrorOf(errno, channel.hostPath);
+    struct stat info {};
+    int code = 0;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        code = dos_error::kPathFileAccess;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        code = DosErrorOf(errno, channel.hostPath);
+    else
+        code = ScanTextEnd(fd, channel);
+    if (code == 0) channel.stream = fdopen(fd, "r+b");
+    if (code == 0 && !channel.stream) code = DosErrorOf(errno, channel.hostPath);
+    if (code != 0) {
+        close(fd);
+        channel.textTail.clear();
+    }
+    return code;
+}
+
 int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) {
     if (channel.stream || !channel.scratchPath.empty()) return kFileAlreadyOpen;
     if (mode != 'I' && mode != 'O' && mode != 'A') return kBadFileMode;
@@ -104,8 +245,9 @@ int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) 
     channel.dosName = std::string(name);
     channel.hostPath = path.hostPath;
     channel.mode = mode;
-    if (mode == 'O') return CreateScratch(channel);
-    channel.stream = std::fopen(path.hostPath.c_str(), mode == 'I' ? "rb" : "ab");
+    if (mode == 'O') return CreateOutput(pc, channel);
+    if (mode == 'A') return OpenForAppend(channel);
+    channel.stream = std::fopen(path.hostPath.c_str(), "rb");
     return channel.stream ? 0 : DosErrorOf(errno, path.hostPath);
 }
 
@@ -138,19 +280,47 @@ std::string ReadOneLine(std::FILE* stream) {
     return line;
 }
 
-// Writes one line; a failed write is undone so that a retry writes it once.
-// Every line goes to the end of the file (appended, or a new file written
-// in order) and is flushed, so the file's size before the write is where
-// to cut back to.  ftell is not asked: where an append stream starts is the
-// C library's choice, some say 0 until the first write, and a cut there
-// would empty the file.
+// Puts the file back as it was before a line went in: cut at the text's
+// end, and the end-of-text mark and what followed it written again.
+void UndoAppend(const FileChannel& channel) {
+    const int fd = fileno(channel.stream);
+    if (ftruncate(fd, channel.textEnd) != 0) return;
+    if (!channel.textTail.empty() && lseek(fd, channel.textEnd, SEEK_SET) >= 0) WriteAll(fd, channel.textTail);
+}
+
+// Appends one line where the text ends: a line end first when the last
+// line has none, so the new line stays a line of its own, and the
+// end-of-text mark after it.  Written straight to the descriptor (no
+// buffer left holding part of it); a failed write is undone, so that a
+// retry adds the line once.
+int AppendOneLine(Pc& pc, FileChannel& channel, std::string_view text) {
+    if (const int fault = pc.host.injectedFault(FileOp::Write, channel.hostPath)) return fault;
+    std::string line = channel.lineEndDue ? kLineEnd : "";
+    line += text;
+    line += kLineEnd;
+    const int fd = fileno(channel.stream);
+    if (lseek(fd, channel.textEnd, SEEK_SET) < 0 || !WriteAll(fd, line + channel.textTail)) {
+        const int error = errno;
+        UndoAppend(channel);
+        return DosErrorOf(error, channel.hostPath);
+    }
+    channel.textEnd += static_cast<std::int64_t>(line.size());
+    channel.lineEndDue = false;
+    return 0;
+}
+
+// Writes one line of a new file; a failed write is undone so that a retry
+// writes it once.  Every line goes to the end of the file, written in
+// order, and is flushed, so the file's size before the write is where to
+// cut back to.
 int WriteOneLine(Pc& pc, FileChannel& channel, std::string_view text) {
     if (!channel.stream || channel.mode == 'I') return kBadFileMode;
+    if (channel.mode == 'A') return AppendOneLine(pc, channel, text);
     if (const int fault = pc.host.injectedFault(FileOp::Write, channel.hostPath)) return fault;
     struct stat before {};
     const bool sized = fstat(fileno(channel.stream), &before) == 0;
     std::fwrite(text.data(), 1, text.size(), channel.stream);
-    std::fwrite("\r\n", 1, 2, channel.stream);
+    std::fwrite(kLineEnd, 1, 2, channel.stream);
     if (std::fflush(channel.stream) == 0) return 0;
     const int error = errno;
     std::clearerr(channel.stream);
@@ -172,12 +342,15 @@ int CloseChannel(Pc& pc, FileChannel& channel) {
     if (!channel.stream && channel.scratchPath.empty()) return 0;
     if (const int fault = pc.host.injectedFault(FileOp::Close, channel.hostPath)) return fault;
     if (channel.stream) {
-        // A file that cannot be made to reach the disk stays open, so that a
-        // retry tries again and a stop drops it.
+        // A file that cannot be made to reach the disk, or be given its
+        // name, stays open, so that a retry tries again and a stop drops it.
         if (std::fflush(channel.stream) != 0 || (channel.mode != 'I' && fsync(fileno(channel.stream)) != 0)) {
             const int error = errno;
             std::clearerr(channel.stream);
             return DosErrorOf(error, channel.hostPath);
+        }
+        if (channel.unnamed) {
+            if (const int code = LinkIntoPlace(channel)) return code;
         }
         std::fclose(channel.stream);
         channel.stream = nullptr;
@@ -224,6 +397,11 @@ bool AtEndOfFile(Pc& pc) {
 
 void WriteLine(Pc& pc, std::string_view text, Here here) {
     RunTrapped(pc, here, pc.dos.channel.dosName, [&] { return WriteOneLine(pc, pc.dos.channel, text); });
+}
+
+bool AppendingToUtf8Text(const Pc& pc) {
+    const FileChannel& channel = pc.dos.channel;
+    return channel.stream && channel.mode == 'A' && channel.utf8Text;
 }
 
 void CloseFiles(Pc& pc, Here here) {

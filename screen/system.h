@@ -32,12 +32,19 @@ constexpr int kPathNotFound = 76;
 
 using Here = std::source_location;
 
-// mode 'I' input, 'O' output (a new, empty file), 'A' append.
+// mode 'I' input, 'O' output (a new, empty file), 'A' append.  Appended
+// lines go where the text ends, before an end-of-text mark (Ctrl+Z), which
+// stays after them; a last line without its line end gets one first, so
+// each appended line is a line of its own.
 void OpenFile(Pc& pc, std::string_view name, char mode, Here here = Here::current());
 // The next line without its CR LF (a lone LF ends a line too).
 std::string ReadLine(Pc& pc, Here here = Here::current());
 bool AtEndOfFile(Pc& pc);
 void WriteLine(Pc& pc, std::string_view text, Here here = Here::current());
+// Whether the file open for appending holds UTF-8 text (valid UTF-8 with a
+// multi-byte sequence up to its end-of-text mark), so that what is appended
+// can go in in the same encoding.
+bool AppendingToUtf8Text(const Pc& pc);
 // Closes channel 1; an output file replaces its target only now.
 void CloseFiles(Pc& pc, Here here = Here::current());
 void MakeDirectory(Pc& pc, std::string_view path, Here here = Here::current());

@@ -15,8 +15,13 @@ bool BlankTimeReached(const Shell& shell) {
     return BlankTimeReached(shell, shell.pc.host.now());
 }
 
+int MinutesSinceReset(int startMinute, int nowMinute) {
+    const int difference = (nowMinute - startMinute) % kMinutesPerDay;
+    return difference < 0 ? difference + kMinutesPerDay : difference;
+}
+
 bool BlankTimeReached(const Shell& shell, const LocalTime& now) {
-    return MinuteOfDay(now) - shell.blankTimerStart > kBlankAfterMinutes;
+    return MinutesSinceReset(shell.blankTimerStart, MinuteOfDay(now)) > kBlankAfterMinutes;
 }
 
 void BlankScreen(Shell& shell) {

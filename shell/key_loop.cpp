@@ -98,7 +98,9 @@ bool Matches(const DispatchRow& row, const std::string& key) {
     return last == row.code;
 }
 
-// Any other key names a selection by its letter, or beeps.
+// Any other key names a selection by its letter, or beeps.  A selection
+// without a text (an empty first field, or an entry opened by a tilde
+// line) still takes its letter, so the letter launches it.
 void SelectionKey(Shell& shell, const std::string& key) {
     const int letter = SelectionOfLetter(static_cast<unsigned char>(DosUpper(key[0])));
     if (letter < 1 || letter > shell.menu.selectionCount) {
@@ -106,10 +108,7 @@ void SelectionKey(Shell& shell, const std::string& key) {
         return;
     }
     SelectByLetter(shell, letter);
-    if (IsShownSelection(shell, letter))
-        Launch(shell, letter);
-    else
-        Beep(shell.pc);
+    Launch(shell, letter);
 }
 
 void WakeUp(Shell& shell) {

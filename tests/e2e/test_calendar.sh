@@ -43,13 +43,20 @@ wait_gone "$this_month"
 keys Down
 wait_for "$this_month"
 
-# Home asks for a month and year on the bottom row; 3/91 is March of this
-# century's year 91.
+# Home asks for a month and year on the bottom row; two year digits are the
+# nearest year that ends in them, forty years back or forty years on.
+earlier=$(( year - 40 ))
+later=$(( year + 40 ))
 keys Home
 wait_for "Date to Display (mm/yy):"
-keys -l "3/91"
+keys -l "3/$(printf %02d $(( earlier % 100 )))"
 keys Enter
-wait_for "MARCH $(( year / 100 ))91"
+wait_for "MARCH $earlier"
+keys Home
+wait_for "Date to Display (mm/yy):"
+keys -l "12/$(printf %02d $(( later % 100 )))"
+keys Enter
+wait_for "DECEMBER $later"
 
 keys Escape
 wait_gone " Last Month "

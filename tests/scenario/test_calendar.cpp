@@ -480,8 +480,9 @@ TEST(Calendar, TypedMonthIsShownWhetherEnterOrEscEndsIt) {
         {"12", false, {"DECEMBER 1991", 0, 31, 30, 0}},
         {"4/", false, {"APRIL 1991", 1, 30, 31, 0}},
         {"12.85", false, {"DECEMBER 1985", 0, 31, 30, 0}},
-        // Two digits are a year of the 1900s, February 1900 included.
-        {"2/00", false, {"FEBRUARY 1900", 4, 28, 31, 0}},
+        // Two digits are the nearest such year: in 1991, 00 is 2000, a leap year.
+        {"2/00", false, {"FEBRUARY 2000", 2, 29, 31, 0}},
+        {"2/41", false, {"FEBRUARY 1941", 6, 28, 31, 0}},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE("'" + c.typed + "'");
@@ -544,6 +545,32 @@ TEST(Calendar, InTheTwentyFirstCenturyTheCurrentYearIsShownAndTyped) {
     s->Enter();
     EXPECT_EQ(s->Run(), std::nullopt);
     ExpectMonth(Final(*s), {"MAY 2024", 3, 31, 30, 0});
+}
+
+// Two typed year digits name the nearest year that ends in them: in 2026,
+// 91 is 1991 rather than 2091, 00 is 2000, 60 is 2060, and 76 lies 50
+// years from both 1976 and 2076, so the earlier is taken.
+TEST(Calendar, TypedTwoDigitYearIsTheNearestOne) {
+    struct Case {
+        const char* typed;
+        MonthFacts shown;
+    };
+    const Case cases[] = {
+        {"3/91", {"MARCH 1991", 5, 31, 28, 0}},
+        {"02/00", {"FEBRUARY 2000", 2, 29, 31, 0}},
+        {"12/60", {"DECEMBER 2060", 3, 31, 30, 0}},
+        {"3/76", {"MARCH 1976", 1, 31, 29, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto s = CalendarOn(2026, 6, 7);
+        s->Extended(scan::kF3);
+        s->Extended(scan::kHome);
+        s->Type(c.typed);
+        s->Enter();
+        EXPECT_EQ(s->Run(), std::nullopt);
+        ExpectMonth(Final(*s), c.shown);
+    }
 }
 
 }  // namespace

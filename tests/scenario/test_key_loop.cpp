@@ -59,15 +59,50 @@ TEST(KeyLoop, WakeUpKeyOnlyRestoresTheScreen) {
     EXPECT_EQ(s.Text(2, 68, 7), "10:04:0");  // the clock runs again
 }
 
-TEST(KeyLoop, TimerResetJustBeforeMidnightWaitsADay) {
+// The minutes since the reset are counted round the clock: a menu shown at
+// any minute, the last ones before midnight among them, stays up for two
+// minutes and 59 seconds and blanks at the third minute after the reset.
+TEST(KeyLoop, BlanksThreeMinutesAfterTheResetAtAnyHour) {
+    struct HourCase {
+        int hour, minute;
+        const char* lastShown;  // the clock one second before the blanking
+    };
+    const HourCase cases[] = {
+        {10, 0, "10:02:59 AM"}, {0, 0, "00:02:59 AM"}, {23, 56, "11:58:59 PM"},
+        {23, 57, "11:59:59 PM"}, {23, 58, "00:00:59 AM"}, {23, 59, "00:01:59 AM"},
+    };
+    for (const HourCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        Scenario s;
+        s.At(1991, 3, 7, c.hour, c.minute, 0);
+        s.File("MAIN.KAV", MenuOf(2));
+        s.Wait(seconds(179));
+        s.Then([&](Pc&) {
+            EXPECT_FALSE(ScreenIsBlack(s));
+            EXPECT_EQ(s.Text(2, 68, 11), c.lastShown);
+        });
+        s.Wait(seconds(2));
+        s.setClosing(Ms(0));
+        EXPECT_EQ(s.Run(), std::nullopt);
+        EXPECT_TRUE(ScreenIsBlack(s));
+    }
+}
+
+// A clock set back (the end of summer time, a manual change) is the safe
+// side for a lock: the menu blanks at once, not a day later.
+TEST(KeyLoop, ClockSetBackBlanksAtOnce) {
     Scenario s;
-    s.At(1991, 3, 7, 23, 59, 0);
+    s.At(1991, 10, 27, 3, 0, 0);
     s.File("MAIN.KAV", MenuOf(2));
-    s.Wait(minutes(5));  // 00:04: the minute of the day fell back to 4
+    s.Wait(seconds(30));
+    s.Then([&](Pc&) {
+        EXPECT_FALSE(ScreenIsBlack(s));
+        s.host.setStart(LocalTime{1991, 10, 27, 1, 59, 0, 0});  // an hour back, less the 30 seconds gone
+    });
+    s.Wait(Ms(100));
     s.setClosing(Ms(0));
     EXPECT_EQ(s.Run(), std::nullopt);
-    EXPECT_EQ(s.Text(2, 68, 11), "00:04:00 AM");
-    EXPECT_EQ(s.Text(2, 3, 11), "08 MAR 1991");
+    EXPECT_TRUE(ScreenIsBlack(s));
 }
 
 TEST(KeyLoop, EscAndUnknownLettersChangeNothing) {

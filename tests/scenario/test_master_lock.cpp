@@ -261,5 +261,29 @@ TEST(MasterLock, EveryWakeUpAsksAgain) {
     EXPECT_EQ(s.host.tones(), kRefusal);
 }
 
+// Unlocked in the last minutes before midnight, the menu still blanks
+// three minutes later and asks for the password again; the prompt then
+// blanks by itself as it does at any hour.
+TEST(MasterLock, LocksAgainAcrossMidnight) {
+    for (const int minute : {57, 58, 59}) {
+        SCOPED_TRACE(minute);
+        Scenario s;
+        s.At(1991, 3, 7, 23, minute, 0);
+        s.File("MAIN.KAV", LockedMenu(PasswordField("key", 1, 2)));
+        s.Type("key");
+        s.Enter();
+        s.Then([&](Pc&) { EXPECT_TRUE(ShowsMenu(s)); });
+        s.Wait(minutes(3) + seconds(5));
+        s.Then([&](Pc&) { EXPECT_TRUE(BlankExcept(s, 0, 0, 0, 0x00)); });
+        s.Type("x");
+        s.Then([&](Pc&) { EXPECT_TRUE(ShowsPrompt(s, 0, 0x00)); });
+        s.Type("ke");
+        s.Wait(minutes(3) + seconds(5));
+        EXPECT_EQ(s.Run(), std::nullopt);
+        EXPECT_TRUE(BlankExcept(s, 0, 0, 0));  // cleared in the prompt's colours
+        EXPECT_EQ(s.host.bells(), 2);
+    }
+}
+
 }  // namespace
 }  // namespace korvel::testing

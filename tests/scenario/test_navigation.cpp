@@ -198,30 +198,54 @@ TEST(Navigation, DownTreatsABlankRowAsTheEndOfTheColumn) {
     EXPECT_EQ(s.host.tones(), ClicksOf("DD"));
 }
 
-TEST(Navigation, EnterOrLetterOnABlankPositionOnlyBeeps) {
-    for (const bool byLetter : {false, true}) {
-        Scenario s;
-        s.At(1991, 3, 7, 10, 0, 0);
-        s.File("MAIN.KAV", MenuWithBlankC());
-        if (byLetter) {
-            s.Type("c");
-        } else {
-            Press(s, "UUU");  // E, D, then the blank row of C
-            s.Enter();
+TEST(Navigation, EnterOnABlankPositionOnlyBeeps) {
+    Scenario s;
+    s.At(1991, 3, 7, 10, 0, 0);
+    s.File("MAIN.KAV", MenuWithBlankC());
+    Press(s, "UUU");  // E, D, then the blank row of C
+    s.Enter();
+    s.Then([&](Pc&) {
+        EXPECT_TRUE(BlankAndUnlit(s, PlaceOf(5, 3)));
+        for (int i : {1, 2, 4, 5}) EXPECT_EQ(s.Attr(PlaceOf(5, i).row, 22), kSelectionAttr) << i;
+    });
+    s.Wait(std::chrono::seconds(2));
+    // The clock still runs: Enter there did not stop the loop's idle work.
+    s.Then([&](Pc&) { EXPECT_EQ(s.Text(2, 68, 8), "10:00:02"); });
+    s.Extended(scan::kDown);  // from the blank row down to D
+    s.Enter();
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO D\r\n");
+    EXPECT_EQ(s.host.bells(), 1);
+    EXPECT_EQ(s.host.tones(), ClicksOf("UUUD"));
+}
+
+// A selection without a text still takes its letter, and the letter
+// launches it: a caret line with an empty first field, and the entry that a
+// tilde line holding a caret opens (no commands: an empty TEMP.BAT).  Its
+// row stays blank and no other selection is left lit.
+TEST(Navigation, LetterLaunchesASelectionWithoutText) {
+    struct Case {
+        const char* line;  // selection C of five
+        const char* tempBat;
+    };
+    const Case cases[] = {
+        {"^^ECHO C^", "ECHO C\r\n"},
+        {"^^ECHO ONE^ECHO TWO^", "ECHO ONE\r\nECHO TWO\r\n"},
+        {"~Opened by a tilde line^~", ""},
+    };
+    for (const Case& c : cases) {
+        for (const char* letter : {"c", "C"}) {
+            SCOPED_TRACE(std::string(c.line) + " " + letter);
+            Scenario s;
+            std::vector<std::string> lines = SelectionLines(5);
+            lines[2] = c.line;
+            s.File("MAIN.KAV", MenuFile(HeaderLine("Title"), lines));
+            s.Extended(scan::kDown);  // B lit
+            s.Type(letter);
+            EXPECT_EQ(s.Run(), 0);
+            EXPECT_EQ(s.Read("TEMP.BAT"), c.tempBat);
+            EXPECT_EQ(s.host.bells(), 0);
         }
-        s.Then([&](Pc&) {
-            EXPECT_TRUE(BlankAndUnlit(s, PlaceOf(5, 3))) << byLetter;
-            for (int i : {1, 2, 4, 5}) EXPECT_EQ(s.Attr(PlaceOf(5, i).row, 22), kSelectionAttr) << byLetter << i;
-        });
-        s.Wait(std::chrono::seconds(2));
-        // The clock still runs: Enter there did not stop the loop's idle work.
-        s.Then([&](Pc&) { EXPECT_EQ(s.Text(2, 68, 8), "10:00:02") << byLetter; });
-        s.Extended(scan::kDown);  // from the blank row down to D
-        s.Enter();
-        EXPECT_EQ(s.Run(), 0) << byLetter;
-        EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO D\r\n") << byLetter;
-        EXPECT_EQ(s.host.bells(), 1) << byLetter;
-        EXPECT_EQ(s.host.tones(), ClicksOf(byLetter ? "D" : "UUUD")) << byLetter;
     }
 }
 

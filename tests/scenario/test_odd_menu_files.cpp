@@ -121,7 +121,7 @@ TEST(OddMenuFiles, BareDelimitersOddLineEndsAndEndOfText) {
         for (int row : {11, 12, 14}) EXPECT_EQ(s.Text(row, 22, 10), std::string(10, ' ')) << row;
         EXPECT_EQ(s.Text(13, 22, 10), "(C) Item C");
     });
-    s.Type("dc");  // D has no text: it only beeps
+    s.Type("ec");  // there is no E: it only beeps
     EXPECT_EQ(s.Run(), 0);
     EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO C\r\n");
     EXPECT_EQ(s.host.bells(), 1);

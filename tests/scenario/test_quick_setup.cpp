@@ -12,6 +12,7 @@
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "screen/system.h"
+#include "screen/text_encoding.h"
 
 namespace korvel::testing {
 namespace {
@@ -516,15 +517,163 @@ TEST(QuickSetup, PathThatNamesAFileEndsWithTheNumberedError) {
     EXPECT_EQ(t.s.Read("NOTES"), "a file, not a folder");
 }
 
-TEST(QuickSetup, LastLineWithoutLineEndGetsTheNewLineJoined) {
+// The commands of the default line as TEMP.BAT holds them, started in C:\MENU.
+const std::string kDefaultCommands = "ECHO OFF\r\nC:\r\nCD\\lotus \r\nLOTUS\r\nC:\r\nCD\\MENU\r\nMENU MAIN.KAV\r\n";
+
+// Starts korvel on this MAIN.KAV in C:\MENU and types letters: the exit
+// status, TEMP.BAT and the bells.
+struct Launched {
+    std::optional<int> status;
+    std::string tempBat;
+    int bells;
+};
+Launched LaunchFrom(const std::string& menu, const std::string& letters) {
+    Story t(menu);
+    t.s.Type(letters);
+    Launched result;
+    result.status = t.s.Run();
+    result.tempBat = t.s.Read("MENU/TEMP.BAT");
+    result.bells = t.s.host.bells();
+    return result;
+}
+
+// However the file ends, it gains exactly one line, and that line reads
+// back as a fourth selection of its own: an unended last line is ended
+// first, and the line goes before the end-of-text mark (Ctrl+Z), which is
+// kept after it with whatever follows it.
+TEST(QuickSetup, AppendsExactlyOneWholeLineThatReadsBackAsItsOwnSelection) {
     const std::string unended = kMenu.substr(0, kMenu.size() - 2);
-    Story t(unended);
+    std::string lfOnly = kMenu;
+    for (std::size_t at = lfOnly.find("\r\n"); at != std::string::npos; at = lfOnly.find("\r\n", at))
+        lfOnly.erase(at, 1);
+    const std::string crOnly = unended + "\r";
+    const std::string line = kDefaultLine;
+    struct EndCase {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const std::vector<EndCase> cases = {
+        {"CR LF", kMenu, kMenu + line},
+        {"no line end", unended, unended + "\r\n" + line},
+        {"LF", lfOnly, lfOnly + line},
+        {"lone CR", crOnly, crOnly + line},
+        {"Ctrl+Z", kMenu + "\x1A", kMenu + line + "\x1A"},
+        {"no line end, Ctrl+Z", unended + "\x1A", unended + "\r\n" + line + "\x1A"},
+        {"Ctrl+Z padding and more", kMenu + "\x1A\x1A\x1A" + "old^X^\r\n", kMenu + line + "\x1A\x1A\x1A" + "old^X^\r\n"},
+        {"Ctrl+Z inside the last line", unended + "\x1A" + "Item D^\r\n", unended + "\r\n" + line + "\x1A" + "Item D^\r\n"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Story t(c.before);
+        t.s.Extended(scan::kF4);
+        t.s.Keys(4, ascii::kEnter, scan::kEnter);
+        t.s.Type("Y");
+        t.Take();
+        EXPECT_EQ(t.s.Run(), std::nullopt);
+        const std::string appended = t.MenuFileBytes();
+        EXPECT_EQ(appended, c.after);
+
+        // E does not exist (one line was added, not two); D is the new one.
+        const Launched again = LaunchFrom(appended, "ed");
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.bells, 1);
+        EXPECT_EQ(again.tempBat, kDefaultCommands);
+    }
+}
+
+// A failing disk while the line goes into a file that ends in Ctrl+Z and
+// lacks its last line end: the file stays exactly as it was while the
+// error is shown, and Retry adds the line once, before the Ctrl+Z.
+TEST(QuickSetup, FailedAppendLeavesTheFileAsItWasAndRetryAddsTheLineOnce) {
+    const std::string before = kMenu.substr(0, kMenu.size() - 2) + "\x1A";
+    const std::string after = kMenu + kDefaultLine + "\x1A";
+    for (const FileOp op : {FileOp::OpenAppend, FileOp::Write, FileOp::Close}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        Story t(before);
+        t.s.Extended(scan::kF4);
+        t.s.Keys(4, ascii::kEnter, scan::kEnter);
+        t.s.Then([&](Pc&) { t.s.host.setFault(op, dos_error::kPermissionDenied); });  // the menu file was read
+        t.s.Type("Y");
+        std::string whileShown;
+        t.s.Then([&](Pc&) {
+            whileShown = t.MenuFileBytes();
+            EXPECT_EQ(t.s.Text(22, 1, 11), "** ERROR **");
+            t.s.host.clearFaults();
+        });
+        t.s.Type("r");
+        t.Take();
+        EXPECT_EQ(t.s.Run(), std::nullopt);
+        // A failed close comes after the line went in; it is not written again.
+        EXPECT_EQ(whileShown, op == FileOp::Close ? after : before);
+        EXPECT_EQ(t.MenuFileBytes(), after);
+    }
+}
+
+// The typed text goes into the menu file in the file's own encoding: as
+// UTF-8 into a file that is UTF-8 (and so the file stays UTF-8), as code
+// page 437 codes into any other.  A start directory from the file system
+// keeps its bytes either way.
+TEST(QuickSetup, AppendsInTheMenuFilesEncoding) {
+    const std::string directory = "ZO\xC3\xAB";  // a folder whose name is UTF-8
+    struct EncodingCase {
+        const char* name;
+        std::string title;
+        std::string cafe;  // "Caf" and e acute as the file holds it
+        bool utf8;
+    };
+    const std::vector<EncodingCase> cases = {
+        {"UTF-8", "Men\xC3\xBC", "Caf\xC3\xA9", true},
+        {"code page 437", "Men\x81", "Caf\x82", false},
+        {"ASCII", "Menu", "Caf\x82", false},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string menu = MenuFile("^" + c.title + "^1^14^7^0^7^0^15^11^14^1^", SelectionLines(3));
+        Scenario s;
+        s.StartIn(directory);
+        s.File(directory + "/MAIN.KAV", menu);
+        s.Extended(scan::kF4);
+        s.Keys(2, ascii::kEnter, scan::kEnter);
+        s.Extended(kCtrlEnd);
+        s.Type("Caf\x82");  // the terminal gives e acute as code 130
+        s.Keys(2, ascii::kEnter, scan::kEnter);
+        s.Type("Y");
+        s.Wait(Ms(100));
+        EXPECT_EQ(s.Run(), std::nullopt);
+        const std::string file = s.Read(directory + "/MAIN.KAV");
+        EXPECT_EQ(file, menu + "^Description^ECHO OFF^C:^CD\\lotus ^" + c.cafe + "^C:^CD\\" + directory +
+                            "^MENU MAIN.KAV^\r\n");
+        EXPECT_EQ(IsUtf8Text(file), c.utf8);
+
+        // Read back: D's commands reach TEMP.BAT byte for byte.
+        Scenario again;
+        again.StartIn(directory);
+        again.File(directory + "/MAIN.KAV", file);
+        again.Type("d");
+        EXPECT_EQ(again.Run(), 0);
+        EXPECT_EQ(again.Read(directory + "/TEMP.BAT"),
+                  "ECHO OFF\r\nC:\r\nCD\\lotus \r\n" + c.cafe + "\r\nC:\r\nCD\\" + directory + "\r\nMENU MAIN.KAV\r\n");
+    }
+}
+
+// In a UTF-8 menu file the code 255 that stands for a typed caret or tilde
+// is UTF-8 too, and the folder is made under that same name, so the line's
+// CD finds it.
+TEST(QuickSetup, FolderForAUtf8MenuIsMadeUnderTheNameTheLineGivesIt) {
+    const std::string menu = MenuFile("^Men\xC3\xBC^1^14^7^0^7^0^15^11^14^1^", SelectionLines(3));
+    const std::string nbsp = "\xC2\xA0";  // code 255 in UTF-8
+    Story t(menu);
     t.s.Extended(scan::kF4);
+    t.Replace("C:\\A^B~C");
     t.s.Keys(4, ascii::kEnter, scan::kEnter);
     t.s.Type("Y");
     t.Take();
     EXPECT_EQ(t.s.Run(), std::nullopt);
-    EXPECT_EQ(t.MenuFileBytes(), unended + kDefaultLine);
+    EXPECT_TRUE(t.s.IsFolder("A" + nbsp + "B" + nbsp + "C"));
+    EXPECT_FALSE(t.s.Exists("A" + kFF + "B" + kFF + "C"));
+    EXPECT_EQ(t.MenuFileBytes(), menu + Appended("Description", "C:", "A" + nbsp + "B" + nbsp + "C ", "LOTUS"));
+    EXPECT_TRUE(IsUtf8Text(t.MenuFileBytes()));
 }
 
 // A start directory and a menu file name with carets come from the file

@@ -171,12 +171,29 @@ TEST(TitleLine, LongestTitleStillFits) {
 }
 
 TEST(ParseDateString, FirstTwoAndLastTwoCharacters) {
-    EXPECT_EQ(ParseDateString("03-15-1991"), (CalendarMonth{3, 1991}));
-    EXPECT_EQ(ParseDateString("03/91"), (CalendarMonth{3, 1991}));
-    EXPECT_EQ(ParseDateString("12/05"), (CalendarMonth{12, 1905}));
-    // A short date string has only two year digits; the system date has four.
-    EXPECT_EQ(ParseDateString("03/24"), (CalendarMonth{3, 1924}));
-    EXPECT_EQ(ParseDateString("03-15-2024"), (CalendarMonth{3, 2024}));
+    EXPECT_EQ(ParseDateString("03-15-1991", 2026), (CalendarMonth{3, 1991}));
+    EXPECT_EQ(ParseDateString("03/91", 2026), (CalendarMonth{3, 1991}));
+    EXPECT_EQ(ParseDateString("03/91", 1991), (CalendarMonth{3, 1991}));
+    EXPECT_EQ(ParseDateString("12/05", 1991), (CalendarMonth{12, 2005}));
+    EXPECT_EQ(ParseDateString("12/05", 1950), (CalendarMonth{12, 1905}));
+    // A short date string has only two year digits: the nearest year that
+    // ends in them.  The system date has all four.
+    EXPECT_EQ(ParseDateString("03/24", 2026), (CalendarMonth{3, 2024}));
+    EXPECT_EQ(ParseDateString("03-15-2024", 1950), (CalendarMonth{3, 2024}));
+}
+
+TEST(YearOfTwoDigits, NearestYearEndingInThemTheEarlierOnATie) {
+    struct Case {
+        int digits, systemYear, year;
+    };
+    const Case cases[] = {
+        {91, 2026, 1991}, {0, 2026, 2000},  {60, 2026, 2060}, {76, 2026, 1976}, {75, 2026, 2075},
+        {77, 2026, 1977}, {26, 2026, 2026}, {99, 2000, 1999}, {50, 2000, 1950}, {51, 2000, 1951},
+        {49, 2000, 2049}, {0, 1999, 2000},  {49, 1999, 1949}, {48, 1999, 2048}, {91, 1991, 1991},
+        {24, 1991, 2024}, {0, 2050, 2000},  {99, 2101, 2099}, {5, 2099, 2105},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YearOfTwoDigits(c.digits, c.systemYear), c.year) << c.digits << " in " << c.systemYear;
 }
 
 TEST(TodayFromDateText, MonthDayAndYear) {
@@ -205,7 +222,7 @@ TEST(NormalizeDateEntry, CompletesOrRejectsWhatWasTyped) {
         {"3/91", "03/91", 3, 1991},
         {"03/91", "03/91", 3, 1991},
         {"7/85", "07/85", 7, 1985},
-        {"12/00", "12/00", 12, 1900},
+        {"12/00", "12/00", 12, 2000},  // 2000 is nearer 1991 than 1900
         {"12.91", "12.91", 12, 1991},  // any separator
         {"1291", std::nullopt},
         {"9/1", std::nullopt},

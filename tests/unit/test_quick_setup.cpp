@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/text_encoding.h"
 #include "shell/menu_file.h"
 
 namespace korvel {
@@ -81,6 +82,41 @@ TEST(SafeLinePart, ReplacesDelimitersAndControlCharactersOnly) {
         const bool replaced = c < 32 || c == '^' || c == '~';
         EXPECT_EQ(safe[k], replaced ? '\xFF' : all[k]) << "code " << int(c);
     }
+}
+
+// In a UTF-8 file the typed parts are UTF-8 and the parts from the file
+// system keep their bytes, only the mark for a delimiter written as UTF-8;
+// in any other file every part is as it was typed or found.
+TEST(SelectionLine, TypedPartsGoInTheFilesEncodingFileSystemPartsKeepTheirBytes) {
+    const SetupAnswers answers{"C:\\A^B", "Caf\x82", "RUN \x82", "M\xC3\xA9.KAV"};
+    const std::string directory = "ZO\xC3\xAB^X";
+    const std::string nbsp = "\xC2\xA0";
+    struct Case {
+        LineEncoding encoding;
+        std::string line;
+    };
+    const Case cases[] = {
+        {LineEncoding::Utf8, "^Caf\xC3\xA9^ECHO OFF^C:^CD\\A" + nbsp + "B ^RUN \xC3\xA9^C:^CD\\ZO\xC3\xAB" + nbsp +
+                                 "X^MENU M\xC3\xA9.KAV^"},
+        {LineEncoding::Cp437,
+         "^Caf\x82^ECHO OFF^C:^CD\\A" + kFF + "B ^RUN \x82^C:^CD\\ZO\xC3\xAB" + kFF + "X^MENU M\xC3\xA9.KAV^"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = SelectionLine(answers, "C:", directory, c.encoding);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(IsUtf8Text(line), c.encoding == LineEncoding::Utf8);
+    }
+    // Read back as UTF-8, the typed text is what was typed.
+    EXPECT_EQ(Cp437FromUtf8(SelectionLine(answers, "C:", "MENU", LineEncoding::Utf8)).substr(0, 6), "^Caf\x82^");
+}
+
+TEST(TypedInEncoding, EveryCodeBecomesItsUtf8FormOnlyInAUtf8File) {
+    std::string all;
+    for (int c = 32; c < 256; ++c) all += static_cast<char>(c);
+    EXPECT_EQ(TypedInEncoding(all, LineEncoding::Cp437), all);
+    const std::string utf8 = TypedInEncoding(all, LineEncoding::Utf8);
+    EXPECT_TRUE(IsUtf8Text(utf8));
+    EXPECT_EQ(Cp437FromUtf8(utf8), all);
 }
 
 }  // namespace
