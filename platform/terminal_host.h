@@ -27,6 +27,7 @@
 #include "platform/host.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_layout.h"
 
 namespace korvel {
 
@@ -81,6 +82,9 @@ private:
     int lastShownRow(const std::uint8_t* page) const;
     void leaveBelow(int lastRow);
     void fitToTerminal();
+    void fitPageLayout(const std::uint8_t* page);
+    void resumeAfterStop();
+    void endIfHungUp();
     void readInput(Pc& pc, bool mayWait);
     bool readWaitingCharacters(int waitMs);
     void deliverKeys(Pc& pc);
@@ -98,12 +102,12 @@ private:
     bool started_ = false;
     bool startTried_ = false;  // a failed start is not tried again
     bool restored_ = false;
-    bool tooSmall_ = false;
+    PageLayout layout_{};
     bool redrawAll_ = true;
     int cursorVisibility_ = -1;  // curses' curs_set value last set
     int cursorRow_ = -1;
     int cursorColumn_ = -1;
-    int leaveRow_ = -1;  // the last row showing anything, which the cursor is left below
+    int leaveRow_ = -1;  // the last terminal row showing anything, which the cursor is left below
     bool linuxConsole_ = false;
     bool speakerAllowed_ = true;
     const Pc* pc_ = nullptr;
