@@ -1,8 +1,8 @@
 #!/bin/bash
-# Leaving the terminal: after any signal that ends the program, a crash signal, a
-# launch or a malformed menu file the terminal's modes are as before, what
-# the program showed last stays on the screen and the cursor shows below
-# it; a signal ends with 128 + its number.  A wrong file name ends before
+# Leaving the terminal: after any signal that ends the program, a crash
+# signal, a launch or a malformed menu file the terminal's modes are as
+# before, what the program showed last stays on the screen and the cursor
+# shows below it; a signal ends with 128 + its number.  A wrong file name ends before
 # anything is shown and leaves the terminal untouched.
 SOCKET=korvel-term-leaving
 . "$(dirname "$0")/e2e_lib.sh"
