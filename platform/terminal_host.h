@@ -9,13 +9,14 @@
 // that what the program showed last is still there after it ends.
 //
 // The terminal is taken over when the program first shows something or
-// waits for a key, so a program that ends before that leaves it untouched.
-// On every end (restore, destruction, a signal from outside, a crash) the
-// terminal's modes are given back and the last page is left on the
-// terminal with the cursor visible below it.  A signal from outside
-// (SIGTERM, SIGHUP, SIGINT, SIGQUIT) ends the program with status
-// 128 + the signal number; a crash is re-raised after the terminal is
-// given back, so it still ends as that signal.
+// waits for a key, so a program that ends before that leaves it untouched;
+// a terminal type that cannot place the cursor or clear the screen is
+// refused then.  On every end (restore, destruction, a signal, a hang-up,
+// a crash) the terminal's modes are given back and the last page is left
+// on the terminal with the cursor visible below it (see
+// terminal_signals.h for the signals, stops and hang-ups).  The page is
+// placed as terminal_layout.h says: whole, without its top border row at
+// 80 x 24, or replaced by a notice of the size needed.
 #pragma once
 
 #include <array>

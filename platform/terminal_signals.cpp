@@ -35,7 +35,8 @@ constexpr std::array kEndingSignals = {
 // shell names).
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // A stop from the keyboard or another process: the terminal is given back
-// first, and taken again by the continue.
+// first, and taken again by the continue.  Left alone when it was ignored
+// (a shell without job control), so that it still cannot stop the menu.
 constexpr int kStopSignal = SIGTSTP;
 // poll answers that mean the input will never deliver again.
 constexpr short kInputGone = POLLHUP | POLLERR | POLLNVAL;
@@ -128,6 +129,11 @@ void Install(int signal, void (*handler)(int)) {
     saved.installed = sigaction(signal, &action, &saved.action) == 0;
 }
 
+bool Ignored(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void TakeOverSignals(const termios& modesBefore) {
@@ -140,7 +146,7 @@ void TakeOverSignals(const termios& modesBefore) {
     for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
     for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
-    Install(kStopSignal, OnStopSignal);
+    if (!Ignored(kStopSignal)) Install(kStopSignal, OnStopSignal);
     Install(SIGCONT, OnContinue);
 }
 
