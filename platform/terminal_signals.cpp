@@ -88,9 +88,23 @@ void OnCrashSignal(int signal) {
     raise(signal);  // delivered with its default action when the handler returns
 }
 
+// The program's modes come back at once, before the next poll, so that
+// keys typed right after the continue are not echoed.  Only in the
+// foreground: a program continued in the background leaves the terminal
+// to the shell.
+void OnContinue(int) {
+    const int savedErrno = errno;
+    if (gLeave.armed && gLeave.programModesKnown && tcgetpgrp(STDIN_FILENO) == getpgrp())
+        tcsetattr(STDIN_FILENO, TCSANOW, &gLeave.programModes);
+    gLeave.continued = 1;
+    errno = savedErrno;
+}
+
 // Gives the terminal back, stops as the signal's default action would, and
-// when continued puts this handler back; the continue's own handler (held
-// off until this one returns) takes the terminal again.
+// when continued puts this handler back and takes the terminal again.  The
+// continue's own handler does that too, once this one returns; it is done
+// here as well because the system does not stop a process group that no
+// shell controls (an orphaned one), and then no continue follows.
 void OnStopSignal(int signal) {
     const int savedErrno = errno;
     if (gLeave.armed) WriteLeaving();
@@ -105,18 +119,7 @@ void OnStopSignal(int signal) {
     raise(signal);                              // pending: this handler blocks it
     sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the process stops here
     sigaction(signal, &own, nullptr);
-    errno = savedErrno;
-}
-
-// The program's modes come back at once, before the next poll, so that
-// keys typed right after the continue are not echoed.  Only in the
-// foreground: a program continued in the background leaves the terminal
-// to the shell.
-void OnContinue(int) {
-    const int savedErrno = errno;
-    if (gLeave.armed && gLeave.programModesKnown && tcgetpgrp(STDIN_FILENO) == getpgrp())
-        tcsetattr(STDIN_FILENO, TCSANOW, &gLeave.programModes);
-    gLeave.continued = 1;
+    OnContinue(SIGCONT);
     errno = savedErrno;
 }
 
