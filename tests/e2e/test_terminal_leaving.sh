@@ -36,11 +36,14 @@ done
 
 # A crash signal ends as that signal, after the terminal is given back
 # (the shell then reports it below the page).
-start_runner
-wait_for "(B) Games"
-kill -SEGV "$(korvel_pid)"
-[ "$(exit_status)" = 139 ] || fail "SIGSEGV ended with $(cat "$WORK/status")"
-expect_menu_left_visible "SIGSEGV"
+for signal in SEGV BUS FPE ILL ABRT TRAP SYS; do
+    start_runner
+    wait_for "(B) Games"
+    kill -s "$signal" "$(korvel_pid)"
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$(exit_status)" = "$expected" ] || fail "SIG$signal ended with $(cat "$WORK/status"), not $expected"
+    expect_menu_left_visible "SIG$signal"
+done
 
 # In a taller terminal the cursor goes to the row below the page.
 start_runner 100 30

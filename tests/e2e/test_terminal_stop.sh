@@ -44,6 +44,8 @@ for signal in STOP TSTP; do
     wait_for "(A) Editor"
     wait_for "F1=HELP"
 
+    # Ctrl+C and Ctrl+Z are keys again, not signals: the menu stays.
+    keys C-c C-z
     keys B
     wait_file "$WORK/TEMP.BAT"
     wait_for "ready>"
