@@ -4,7 +4,9 @@
 # that the terminal went away.  Closing the terminal (killing the tmux
 # session) while the menu, the calendar, Quick Setup, a password prompt or
 # the master lock's GOTCHA shows ends korvel as a SIGHUP would: status
-# 129, no process left, no TEMP.BAT and no scratch file written.
+# 129, no process left, no TEMP.BAT and no scratch file written.  Started
+# by the calling script `menu`, as a login menu is, the script ends with
+# that status and nothing is left running either.
 SOCKET=korvel-term-hangup
 . "$(dirname "$0")/e2e_lib.sh"
 export LANG=C.UTF-8
@@ -20,23 +22,38 @@ cat > "$WORK/run.sh" <<RUNNER
 trap '' HUP
 cd "$WORK" || exit 1
 ulimit -c 0
-sh -c 'echo \$\$ > korvel.pid; exec "\$0" "\$1"' "$BIN_DIR/korvel" "\$1"
+sh -c 'echo \$\$ > korvel.pid; exec "\$0" "\$1"' "$BIN_DIR/\${PROGRAM:-korvel}" "\$1"
 echo \$? > status.new
 mv status.new status
 RUNNER
 
-korvel_gone() { ! kill -0 "$(cat "$WORK/korvel.pid")" 2>/dev/null; }
+# No process is left in the test's folder, where run.sh and all it starts work.
+none_left() {
+    local process
+    for process in /proc/[0-9]*; do
+        [ "$(readlink "$process/cwd" 2>/dev/null)" = "$WORK" ] && return 1
+    done
+    return 0
+}
 
 # Starts korvel on a menu file; hang_up closes its terminal and checks the end.
 start_korvel() {
     rm -f "$WORK/status" "$WORK/korvel.pid"
-    start "exec bash $WORK/run.sh $1"
+    start "PROGRAM=${2:-korvel} exec bash $WORK/run.sh $1"
     wait_file "$WORK/korvel.pid"
 }
+# A korvel that never ends would spin on: its process group is killed
+# before the test fails.
+ended() { [ -e "$WORK/status" ]; }
 hang_up() {
+    local group
+    group=$(ps -o pgid= -p "$(cat "$WORK/korvel.pid")" | tr -d ' ')
     tmux -L "$SOCKET" kill-session
-    wait_until "korvel was left running after the hang-up at \"$1\"" korvel_gone
-    wait_file "$WORK/status"
+    if ! (wait_until "korvel did not end after the hang-up at \"$1\"" ended); then
+        kill -KILL -- "-$group"
+        exit 1
+    fi
+    wait_until "a process was left running after the hang-up at \"$1\"" none_left
     [ "$(cat "$WORK/status")" = 129 ] || fail "the hang-up at \"$1\" ended with $(cat "$WORK/status")"
     left=$(cd "$WORK" && ls -A | grep -i '^temp\.bat' || true)
     [ -z "$left" ] || fail "the hang-up at \"$1\" left: $left"
@@ -67,4 +84,8 @@ for try in 1 2 3 4; do
 done
 wait_for "GOTCHA"
 hang_up "GOTCHA"
+
+start_korvel TEST.KAV menu
+wait_for "(B) Locked"
+hang_up "the menu started by the calling script"
 echo "terminal hang-up passed"
