@@ -2,14 +2,12 @@
 
 #include <curses.h>
 #include <linux/kd.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +21,8 @@
 #include "platform/bios_keys.h"
 #include "platform/descriptor_write.h"
 #include "platform/code_page_437.h"
+#include "platform/terminal_layout.h"
+#include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
 
 namespace korvel {
@@ -46,98 +46,47 @@ constexpr int kLinuxScrollLock = 0x01;
 constexpr int kLinuxNumLock = 0x02;
 constexpr int kLinuxCapsLock = 0x04;
 
-constexpr std::array kOutsideSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
-// What a signal handler needs to give the terminal back: the modes the
-// terminal had before, and the bytes that reset the attributes, show the
-// cursor, end keypad mode and put the cursor below the page.  Prepared
-// beforehand, since a handler may neither allocate nor call curses; two
-// buffers, so that a signal never sees one half rewritten.
-struct LeaveBytes {
-    char bytes[256] = {};
-    std::size_t length = 0;
-};
-
-struct LeaveState {
-    volatile sig_atomic_t armed = 0;
-    termios modes{};
-    std::array<LeaveBytes, 2> buffers{};
-    volatile sig_atomic_t current = 0;
-};
-LeaveState gLeave;
-
-struct SavedAction {
-    int signal;
-    struct sigaction action;
-};
-std::array<SavedAction, kOutsideSignals.size() + kCrashSignals.size()> gSavedActions{};
-bool gHandlersInstalled = false;
-
-// Async-signal-safe: only write and tcsetattr.
-void GiveTerminalBack() {
-    if (!gLeave.armed) return;
-    gLeave.armed = 0;
-    const LeaveBytes& leaving = gLeave.buffers[gLeave.current];
-    std::atomic_signal_fence(std::memory_order_acquire);
-    WriteAll(STDOUT_FILENO, std::string_view(leaving.bytes, leaving.length));
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &gLeave.modes);
-}
-
-void OnOutsideSignal(int signal) {
-    GiveTerminalBack();
-    _exit(128 + signal);
-}
-
-void OnCrashSignal(int signal) {
-    GiveTerminalBack();
-    ::signal(signal, SIG_DFL);
-    raise(signal);  // delivered with its default action when the handler returns
-}
-
-void InstallSignalHandlers() {
-    std::size_t n = 0;
-    auto install = [&](int signal, void (*handler)(int)) {
-        struct sigaction action {};
-        action.sa_handler = handler;
-        sigfillset(&action.sa_mask);
-        gSavedActions[n].signal = signal;
-        sigaction(signal, &action, &gSavedActions[n].action);
-        ++n;
-    };
-    for (int signal : kOutsideSignals) install(signal, OnOutsideSignal);
-    for (int signal : kCrashSignals) install(signal, OnCrashSignal);
-    gHandlersInstalled = true;
-}
-
-void RemoveSignalHandlers() {
-    if (!gHandlersInstalled) return;
-    for (const SavedAction& saved : gSavedActions) sigaction(saved.signal, &saved.action, nullptr);
-    gHandlersInstalled = false;
-}
-
 // Prepares the leaving bytes for a page whose last row showing anything is
 // lastRow (from 0; -1 for none): the cursor goes to the start of the row
 // below it, and when the terminal has no row below, the page scrolls up one
 // row to make one.
 void PrepareLeaving(int lastRow) {
     const bool rowBelow = lastRow + 1 < LINES;
-    const std::string out = LeavingSequence(rowBelow ? lastRow + 1 : LINES - 1, !rowBelow);
-    const int next = 1 - gLeave.current;
-    LeaveBytes& leaving = gLeave.buffers[next];
-    leaving.length = std::min(out.size(), sizeof leaving.bytes);
-    std::memcpy(leaving.bytes, out.data(), leaving.length);
-    // The bytes are complete before a signal handler can take the buffer:
-    // without the fence the compiler may move the copy past the switch.
-    std::atomic_signal_fence(std::memory_order_release);
-    gLeave.current = next;
+    SetLeavingBytes(LeavingSequence(rowBelow ? lastRow + 1 : LINES - 1, !rowBelow));
 }
 
 [[noreturn]] void FailToStart(const std::string& message) {
-    RemoveSignalHandlers();
-    gLeave.armed = 0;
+    ReleaseSignals();
     std::fprintf(stderr, "korvel: %s\n", message.c_str());
     throw ProgramEnd{kExitFailure};
+}
+
+std::string TerminalName() {
+    const char* term = std::getenv("TERM");
+    return std::string("\"") + (term ? term : "") + "\"";
+}
+
+// A terminal that cannot place the cursor or clear its screen would show
+// nothing of the page while taking keys blind: refused before anything is
+// sent to it, as a type with no description is.
+void RefuseUnusableTerminal() {
+    switch (ProbeTerminalAbility()) {
+        case TerminalAbility::Unknown: FailToStart("cannot use the terminal type " + TerminalName());
+        case TerminalAbility::CannotAddress:
+            FailToStart("the terminal type " + TerminalName() + " cannot place the cursor or clear the screen");
+        case TerminalAbility::Usable: return;
+    }
+}
+
+void TakeOverTerminalSignals() {
+    termios modesBefore{};
+    tcgetattr(STDIN_FILENO, &modesBefore);
+    TakeOverSignals(modesBefore);
+}
+
+void NoteCurrentModesAsProgram() {
+    termios programModes{};
+    if (tcgetattr(STDIN_FILENO, &programModes) == 0) NoteProgramModes(programModes);
 }
 
 bool PageHoldsAnything(const Pc& pc) {
@@ -172,7 +121,7 @@ void SleepFor(std::chrono::microseconds duration) {
 
 }  // namespace
 
-TerminalHost::TerminalHost() : palette_(ProbeTerminalPalette()) {}
+TerminalHost::TerminalHost() : palette_(ProbeTerminalPalette()) { IgnoreFileSizeSignal(); }
 
 TerminalHost::~TerminalHost() { restore(); }
 
@@ -180,17 +129,11 @@ void TerminalHost::start() {
     startTried_ = true;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
     std::setlocale(LC_CTYPE, "");
-    tcgetattr(STDIN_FILENO, &gLeave.modes);
-    gLeave.buffers[gLeave.current].length = 0;
-    std::atomic_signal_fence(std::memory_order_release);
-    gLeave.armed = 1;
+    RefuseUnusableTerminal();
     // Before curses starts, so that it leaves these signals to us.
-    InstallSignalHandlers();
+    TakeOverTerminalSignals();
     std::fflush(stdout);
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
-        const char* term = std::getenv("TERM");
-        FailToStart(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
-    }
+    if (newterm(nullptr, stdout, stdin) == nullptr) FailToStart("cannot use the terminal type " + TerminalName());
     StayOnNormalScreen();
     cursorVisibility_ = kCursorHidden;
     raw();  // Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and Ctrl+Q are keys, as on the PC
@@ -206,6 +149,7 @@ void TerminalHost::start() {
     int keyboardType = 0;
     linuxConsole_ = ioctl(STDIN_FILENO, KDGKBTYPE, &keyboardType) == 0;
     started_ = true;
+    NoteCurrentModesAsProgram();
     fitToTerminal();
 }
 
@@ -273,8 +217,9 @@ void TerminalHost::setUpGlyphs() {
     }
 }
 
+// The terminal's size or layout changed, or its screen was lost: everything
+// is drawn again at the next present.
 void TerminalHost::fitToTerminal() {
-    tooSmall_ = LINES < kScreenRows || COLS < kScreenColumns;
     redrawAll_ = true;
     cursorRow_ = cursorColumn_ = -1;
     clearok(curscr, TRUE);
@@ -290,6 +235,7 @@ void TerminalHost::leaveBelow(int lastRow) {
 void TerminalHost::pump(Pc& pc, bool mayWait) {
     if (restored_) return;
     pc_ = &pc;
+    if (started_ && TakeContinued()) resumeAfterStop();
     present(pc);
     if (linuxConsole_) readLockKeys(pc);
     readInput(pc, mayWait);
@@ -297,7 +243,8 @@ void TerminalHost::pump(Pc& pc, bool mayWait) {
 
 void TerminalHost::present(const Pc& pc) {
     if (!started_) start();
-    if (tooSmall_) {
+    fitPageLayout(pc.shownPage());
+    if (layout_.notice) {
         presentNotice();
         return;
     }
@@ -322,7 +269,7 @@ void TerminalHost::present(const Pc& pc) {
     }
     redrawAll_ = false;
     if (changed) {
-        const int lastRow = lastShownRow(page);
+        const int lastRow = TerminalRowOf(layout_, lastShownRow(page));
         if (lastRow != leaveRow_) leaveBelow(lastRow);
     }
     presentCursor(pc, changed);
@@ -357,13 +304,14 @@ void TerminalHost::drawCell(int index, std::uint16_t cell) {
     const wchar_t text[2] = {glyph.character, L'\0'};
     cchar_t drawn;
     setcchar(&drawn, text, look.attributes | glyph.attributes, look.pair, nullptr);
-    mvwadd_wch(stdscr, index / kScreenColumns, index % kScreenColumns, &drawn);
+    const int row = TerminalRowOf(layout_, index / kScreenColumns);
+    if (row >= 0) mvwadd_wch(stdscr, row, index % kScreenColumns, &drawn);
 }
 
 void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
     const int visibility = CursorVisibility(pc.bios.cursorShape, pc.monochrome());
     const std::uint16_t position = pc.bios.cursorPos[pc.bios.activePage & 7];
-    const int row = std::min(position >> 8, kScreenRows - 1);
+    const int row = std::max(TerminalRowOf(layout_, std::min(position >> 8, kScreenRows - 1)), 0);
     const int column = std::min(position & 0xFF, kScreenColumns - 1);
     const bool hiding = visibility == kCursorHidden && cursorVisibility_ != kCursorHidden;
     const bool moved = visibility != kCursorHidden &&
@@ -403,7 +351,10 @@ bool TerminalHost::readWaitingCharacters(int waitMs) {
         wtimeout(stdscr, wait);
         wint_t c = 0;
         const int kind = wget_wch(stdscr, &c);
-        if (kind == ERR) return any;
+        if (kind == ERR) {
+            if (!any) endIfHungUp();
+            return any;
+        }
         any = true;
         if (kind == KEY_CODE_YES) {
             const int code = static_cast<int>(c);
@@ -424,7 +375,7 @@ bool TerminalHost::readWaitingCharacters(int waitMs) {
 // nothing typed is lost.  Keys typed while the page cannot be seen are not
 // taken.
 void TerminalHost::deliverKeys(Pc& pc) {
-    if (tooSmall_) decoded_.clear();
+    if (layout_.notice) decoded_.clear();
     if (decoded_.size() > kTypedAheadLimit) decoded_.resize(kTypedAheadLimit);
     std::size_t delivered = 0;
     while (delivered < decoded_.size() && static_cast<int>(pc.keyBuffer.size()) < kBiosKeyBufferSize) {
@@ -518,7 +469,31 @@ void TerminalHost::restore() {
 void TerminalHost::leave() {
     endwin();
     GiveTerminalBack();
-    RemoveSignalHandlers();
+    ReleaseSignals();
+}
+
+// The page's layout for the terminal's size and what page row 1 holds; a
+// new layout draws everything again.
+void TerminalHost::fitPageLayout(const std::uint8_t* page) {
+    const PageLayout layout = ChoosePageLayout(LINES, COLS, page);
+    if (layout == layout_) return;
+    layout_ = layout;
+    fitToTerminal();
+}
+
+// After a stop the terminal is in the shell's hands and shows its text:
+// curses is left and entered again (its modes, keypad and cursor state
+// sent anew), and the whole screen is drawn.
+void TerminalHost::resumeAfterStop() {
+    endwin();
+    fitToTerminal();
+}
+
+// An input that ends (end of file, an I/O error, a terminal gone) would
+// answer every read at once, forever: it is a hang-up, whether or not a
+// SIGHUP reaches the program.
+void TerminalHost::endIfHungUp() {
+    if (InputHungUp(STDIN_FILENO)) EndAsHangUp();
 }
 
 }  // namespace korvel

@@ -9,13 +9,14 @@
 // that what the program showed last is still there after it ends.
 //
 // The terminal is taken over when the program first shows something or
-// waits for a key, so a program that ends before that leaves it untouched.
-// On every end (restore, destruction, a signal from outside, a crash) the
-// terminal's modes are given back and the last page is left on the
-// terminal with the cursor visible below it.  A signal from outside
-// (SIGTERM, SIGHUP, SIGINT, SIGQUIT) ends the program with status
-// 128 + the signal number; a crash is re-raised after the terminal is
-// given back, so it still ends as that signal.
+// waits for a key, so a program that ends before that leaves it untouched;
+// a terminal type that cannot place the cursor or clear the screen is
+// refused then.  On every end (restore, destruction, a signal, a hang-up,
+// a crash) the terminal's modes are given back and the last page is left
+// on the terminal with the cursor visible below it (see
+// terminal_signals.h for the signals, stops and hang-ups).  The page is
+// placed as terminal_layout.h says: whole, without its top border row at
+// 80 x 24, or replaced by a notice of the size needed.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@
 #include "platform/host.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_layout.h"
 
 namespace korvel {
 
@@ -81,6 +83,9 @@ private:
     int lastShownRow(const std::uint8_t* page) const;
     void leaveBelow(int lastRow);
     void fitToTerminal();
+    void fitPageLayout(const std::uint8_t* page);
+    void resumeAfterStop();
+    void endIfHungUp();
     void readInput(Pc& pc, bool mayWait);
     bool readWaitingCharacters(int waitMs);
     void deliverKeys(Pc& pc);
@@ -98,12 +103,12 @@ private:
     bool started_ = false;
     bool startTried_ = false;  // a failed start is not tried again
     bool restored_ = false;
-    bool tooSmall_ = false;
+    PageLayout layout_{};
     bool redrawAll_ = true;
     int cursorVisibility_ = -1;  // curses' curs_set value last set
     int cursorRow_ = -1;
     int cursorColumn_ = -1;
-    int leaveRow_ = -1;  // the last row showing anything, which the cursor is left below
+    int leaveRow_ = -1;  // the last terminal row showing anything, which the cursor is left below
     bool linuxConsole_ = false;
     bool speakerAllowed_ = true;
     const Pc* pc_ = nullptr;

@@ -12,9 +12,15 @@ namespace korvel {
 
 namespace {
 
+// Whether a terminfo string is there: tigetstr answers null when the
+// description lacks it and -1 when the name is no string capability.
+bool Present(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
 // Appends a terminfo string; an absent capability appends nothing.
 void AppendCapability(std::string& out, const char* capability) {
-    if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) out += capability;
+    if (Present(capability)) out += capability;
 }
 
 int WriteByte(int c) {
@@ -33,6 +39,14 @@ TerminalPalette ProbeTerminalPalette() {
     return palette;
 }
 
+TerminalAbility ProbeTerminalAbility() {
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return TerminalAbility::Unknown;
+    const bool usable = Present(tigetstr("cup")) && Present(tigetstr("clear"));
+    del_curterm(cur_term);
+    return usable ? TerminalAbility::Usable : TerminalAbility::CannotAddress;
+}
+
 // curses keeps its own copy of the description, which the capability
 // macros do not reach but tigetstr answers from.  It has entered the
 // alternate screen while starting (still in its output buffer, which
@@ -41,11 +55,10 @@ TerminalPalette ProbeTerminalPalette() {
 void StayOnNormalScreen() {
     char* enter = tigetstr("smcup");
     char* leave = tigetstr("rmcup");
-    auto present = [](const char* value) { return value != nullptr && value != reinterpret_cast<char*>(-1); };
     curs_set(0);
-    if (present(enter) && present(leave)) tputs(leave, 1, WriteByte);
+    if (Present(enter) && Present(leave)) tputs(leave, 1, WriteByte);
     for (char* value : {enter, leave})
-        if (present(value)) value[0] = '\0';
+        if (Present(value)) value[0] = '\0';
 }
 
 std::string LeavingSequence(int row, bool scroll) {

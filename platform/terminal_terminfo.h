@@ -13,6 +13,12 @@ namespace korvel {
 // terminal; Monochrome when NO_COLOR asks for it or the type is unknown.
 TerminalPalette ProbeTerminalPalette();
 
+// What the terminal named by TERM allows, read without touching the
+// terminal: no description at all, no cursor addressing or no clear
+// screen (a "dumb" terminal), or all the page needs.
+enum class TerminalAbility { Unknown, CannotAddress, Usable };
+TerminalAbility ProbeTerminalAbility();
+
 // Right after curses has started: the page is to stay on the normal
 // screen, so curses leaves the alternate one and never switches again.
 // The cursor is hidden by the way.

@@ -11,7 +11,8 @@ unset NO_COLOR
 # exec keeps it), then records the exit status in status and the modes in
 # stty.after, and stays, so that the screen can still be read.
 # The environment variables in RUN_ENV (NAME=value ...) reach korvel; a
-# text in RUN_MARKER is printed before it starts.
+# text in RUN_MARKER is printed before it starts; shell commands in
+# RUN_SETUP (a ulimit, say) run in korvel's own process just before it.
 write_runner() {
     local args
     printf -v args ' %q' "$@"
@@ -20,7 +21,7 @@ cd "$WORK" || exit 1
 ulimit -c 0
 stty -g > stty.before
 ${RUN_MARKER:+echo $(printf %q "$RUN_MARKER")}
-env ${RUN_ENV:-} sh -c 'echo \$\$ > korvel.pid; exec "\$0" "\$@"' "$BIN_DIR/korvel"$args
+env ${RUN_ENV:-} sh -c 'echo \$\$ > korvel.pid; ${RUN_SETUP:+$RUN_SETUP; }exec "\$0" "\$@"' "$BIN_DIR/korvel"$args
 echo \$? > status
 stty -g > stty.after
 exec sleep 600

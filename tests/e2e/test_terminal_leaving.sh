@@ -1,8 +1,8 @@
 #!/bin/bash
-# Leaving the terminal: after a signal from outside, a crash signal, a
-# launch or a malformed menu file the terminal's modes are as before, what
-# the program showed last stays on the screen and the cursor shows below
-# it; a signal ends with 128 + its number.  A wrong file name ends before
+# Leaving the terminal: after any signal that ends the program, a crash
+# signal, a launch or a malformed menu file the terminal's modes are as
+# before, what the program showed last stays on the screen and the cursor
+# shows below it; a signal ends with 128 + its number.  A wrong file name ends before
 # anything is shown and leaves the terminal untouched.
 SOCKET=korvel-term-leaving
 . "$(dirname "$0")/e2e_lib.sh"
@@ -19,25 +19,31 @@ expect_menu_left_visible() {
 }
 
 # Signals from outside, in an 80 x 25 terminal: the page scrolls up one
-# row to leave the cursor below it.
+# row to leave the cursor below it.  Every signal whose default action ends
+# the process: the usual ones, timers, limits, a broken pipe, and the
+# real-time signals at both ends of their range.
 write_runner TEST.KAV
-for signal in TERM:143 HUP:129 INT:130 QUIT:131; do
+for signal in TERM HUP INT QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMIN+1 RTMAX; do
     start_runner
     wait_for "(B) Games"
-    kill -s "${signal%:*}" "$(korvel_pid)"
-    [ "$(exit_status)" = "${signal#*:}" ] || fail "SIG${signal%:*} ended with $(cat "$WORK/status")"
-    expect_menu_left_visible "SIG${signal%:*}"
-    screen | sed -n 1p | grep -qF "Leaving Check" || fail "SIG${signal%:*}: the page did not move up one row"
-    [ "$(pane '#{cursor_x},#{cursor_y}')" = "0,24" ] || fail "SIG${signal%:*}: the cursor is not below the page"
+    kill -s "$signal" "$(korvel_pid)"
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$(exit_status)" = "$expected" ] || fail "SIG$signal ended with $(cat "$WORK/status"), not $expected"
+    expect_menu_left_visible "SIG$signal"
+    screen | sed -n 1p | grep -qF "Leaving Check" || fail "SIG$signal: the page did not move up one row"
+    [ "$(pane '#{cursor_x},#{cursor_y}')" = "0,24" ] || fail "SIG$signal: the cursor is not below the page"
 done
 
 # A crash signal ends as that signal, after the terminal is given back
 # (the shell then reports it below the page).
-start_runner
-wait_for "(B) Games"
-kill -SEGV "$(korvel_pid)"
-[ "$(exit_status)" = 139 ] || fail "SIGSEGV ended with $(cat "$WORK/status")"
-expect_menu_left_visible "SIGSEGV"
+for signal in SEGV BUS FPE ILL ABRT TRAP SYS; do
+    start_runner
+    wait_for "(B) Games"
+    kill -s "$signal" "$(korvel_pid)"
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$(exit_status)" = "$expected" ] || fail "SIG$signal ended with $(cat "$WORK/status"), not $expected"
+    expect_menu_left_visible "SIG$signal"
+done
 
 # In a taller terminal the cursor goes to the row below the page.
 start_runner 100 30

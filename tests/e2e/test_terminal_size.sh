@@ -1,8 +1,8 @@
 #!/bin/bash
-# The terminal's size: in a terminal smaller than 80 x 25 a one-line notice
-# asks for that size and keys are not taken; once resized the whole page is
+# The terminal's size: in a terminal smaller than 80 x 24 a one-line notice
+# asks for 80 x 25 and keys are not taken; once resized the whole page is
 # drawn; in a larger terminal the page sits at the top left with the rest
-# blank.
+# blank.  (80 x 24 itself: test_terminal_short.sh.)
 SOCKET=korvel-term-size
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/terminal_lib.sh"

@@ -1,0 +1,207 @@
+#include "platform/terminal_signals.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/descriptor_write.h"
+
+namespace korvel {
+
+namespace {
+
+// Signals whose default action ends the process and that come from
+// outside (a kill, a timer, a limit, a broken pipe): they end the program
+// with 128 + the number once the terminal is given back.  The real-time
+// signals, which end it too, are added at run time (their numbers are not
+// constants).
+constexpr std::array kEndingSignals = {
+    SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Signals of a fault in the program itself: re-raised after the terminal
+// is given back, so that they end as themselves (a core dump, a status the
+// shell names).
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// A stop from the keyboard or another process: the terminal is given back
+// first, and taken again by the continue.  Left alone when it was ignored
+// (a shell without job control), so that it still cannot stop the menu.
+constexpr int kStopSignal = SIGTSTP;
+// poll answers that mean the input will never deliver again.
+constexpr short kInputGone = POLLHUP | POLLERR | POLLNVAL;
+
+// What a handler needs to give the terminal back: the modes the terminal
+// had before, the program's own modes, and the bytes that reset the
+// attributes, show the cursor, end keypad mode and put the cursor below
+// the page.  Prepared beforehand, since a handler may neither allocate nor
+// call curses; two byte buffers, so that a signal never sees one half
+// rewritten.
+struct LeaveBytes {
+    char bytes[256] = {};
+    std::size_t length = 0;
+};
+
+struct LeaveState {
+    volatile sig_atomic_t armed = 0;  // the terminal is taken
+    termios modesBefore{};
+    volatile sig_atomic_t programModesKnown = 0;
+    termios programModes{};
+    std::array<LeaveBytes, 2> buffers{};
+    volatile sig_atomic_t current = 0;
+    volatile sig_atomic_t continued = 0;
+};
+LeaveState gLeave;
+
+struct SavedAction {
+    bool installed = false;
+    struct sigaction action {};
+};
+std::array<SavedAction, NSIG> gSavedActions{};
+
+// Async-signal-safe: only write and tcsetattr.
+void WriteLeaving() {
+    const LeaveBytes& leaving = gLeave.buffers[gLeave.current];
+    std::atomic_signal_fence(std::memory_order_acquire);
+    WriteAll(STDOUT_FILENO, std::string_view(leaving.bytes, leaving.length));
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &gLeave.modesBefore);
+}
+
+void OnEndingSignal(int signal) {
+    GiveTerminalBack();
+    _exit(128 + signal);
+}
+
+void OnCrashSignal(int signal) {
+    GiveTerminalBack();
+    ::signal(signal, SIG_DFL);
+    raise(signal);  // delivered with its default action when the handler returns
+}
+
+// The program's modes come back at once, before the next poll, so that
+// keys typed right after the continue are not echoed.  Only in the
+// foreground: a program continued in the background leaves the terminal
+// to the shell.
+void OnContinue(int) {
+    const int savedErrno = errno;
+    if (gLeave.armed && gLeave.programModesKnown && tcgetpgrp(STDIN_FILENO) == getpgrp())
+        tcsetattr(STDIN_FILENO, TCSANOW, &gLeave.programModes);
+    gLeave.continued = 1;
+    errno = savedErrno;
+}
+
+// Gives the terminal back, stops as the signal's default action would, and
+// when continued puts this handler back and takes the terminal again.  The
+// continue's own handler does that too, once this one returns; it is done
+// here as well because the system does not stop a process group that no
+// shell controls (an orphaned one), and then no continue follows.
+void OnStopSignal(int signal) {
+    const int savedErrno = errno;
+    if (gLeave.armed) WriteLeaving();
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    struct sigaction own {};
+    sigaction(signal, &standard, &own);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    raise(signal);                              // pending: this handler blocks it
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the process stops here
+    sigaction(signal, &own, nullptr);
+    OnContinue(SIGCONT);
+    errno = savedErrno;
+}
+
+void Install(int signal, void (*handler)(int)) {
+    if (signal <= 0 || signal >= NSIG || gSavedActions[static_cast<std::size_t>(signal)].installed) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
+    saved.installed = sigaction(signal, &action, &saved.action) == 0;
+}
+
+bool Ignored(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+}  // namespace
+
+void TakeOverSignals(const termios& modesBefore) {
+    gLeave.modesBefore = modesBefore;
+    gLeave.programModesKnown = 0;
+    gLeave.buffers[gLeave.current].length = 0;
+    gLeave.continued = 0;
+    std::atomic_signal_fence(std::memory_order_release);
+    gLeave.armed = 1;
+    for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
+    for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
+    if (!Ignored(kStopSignal)) Install(kStopSignal, OnStopSignal);
+    Install(SIGCONT, OnContinue);
+}
+
+void NoteProgramModes(const termios& programModes) {
+    gLeave.programModes = programModes;
+    std::atomic_signal_fence(std::memory_order_release);
+    gLeave.programModesKnown = 1;
+}
+
+void SetLeavingBytes(std::string_view bytes) {
+    const int next = 1 - gLeave.current;
+    LeaveBytes& leaving = gLeave.buffers[static_cast<std::size_t>(next)];
+    leaving.length = std::min(bytes.size(), sizeof leaving.bytes);
+    std::memcpy(leaving.bytes, bytes.data(), leaving.length);
+    // The bytes are complete before a signal handler can take the buffer:
+    // without the fence the compiler may move the copy past the switch.
+    std::atomic_signal_fence(std::memory_order_release);
+    gLeave.current = next;
+}
+
+void GiveTerminalBack() {
+    if (!gLeave.armed) return;
+    gLeave.armed = 0;
+    WriteLeaving();
+}
+
+void ReleaseSignals() {
+    gLeave.armed = 0;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
+        if (!saved.installed) continue;
+        sigaction(signal, &saved.action, nullptr);
+        saved.installed = false;
+    }
+}
+
+bool TakeContinued() {
+    if (!gLeave.continued) return false;
+    gLeave.continued = 0;
+    return true;
+}
+
+bool InputHungUp(int fd) {
+    pollfd input{fd, POLLIN, 0};
+    return poll(&input, 1, 0) == 1 && (input.revents & kInputGone) != 0;
+}
+
+void EndAsHangUp() {
+    GiveTerminalBack();
+    _exit(128 + SIGHUP);
+}
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace korvel

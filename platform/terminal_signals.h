@@ -1,0 +1,46 @@
+// Ends and stops that come from outside the terminal host's own code:
+// signals, and a terminal that has gone away.
+//
+// While the terminal is taken, every signal whose default action ends the
+// process gives the terminal back (its modes before, the leaving bytes)
+// and ends with 128 + the signal number; a crash signal is re-raised after
+// that, so it still ends as that signal.  A stop (SIGTSTP) gives the
+// terminal back before the process stops, and a continue (SIGCONT, after
+// any stop, SIGSTOP too) puts the program's modes back at once and asks
+// for the whole screen to be drawn again.  SIGXFSZ is ignored, so that a
+// file-size limit reaches the write as an error (EFBIG) instead of ending
+// the program with a half-written file.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace korvel {
+
+// Before the terminal is changed: the modes to give back, and the handlers.
+void TakeOverSignals(const termios& modesBefore);
+// After the program's modes (raw, no echo) are set: what a continue puts back.
+void NoteProgramModes(const termios& programModes);
+// The bytes a leaving writes (reset attributes, show the cursor, place it
+// below the page); kept for the handlers, which may not allocate.
+void SetLeavingBytes(std::string_view bytes);
+// Writes the leaving bytes and gives the modes back, once; async-signal-safe.
+void GiveTerminalBack();
+// Puts the handlers back as they were; the terminal is no longer taken.
+void ReleaseSignals();
+
+// True once after each continue: the screen is to be drawn whole again.
+bool TakeContinued();
+
+// Whether input on fd has ended for good: the terminal hung up or vanished
+// (or a pipe's writer closed), so that no read will ever wait again.
+bool InputHungUp(int fd);
+// Ends as a hang-up ends: the terminal given back, status 128 + SIGHUP,
+// nothing more written.
+[[noreturn]] void EndAsHangUp();
+
+// For the whole run: SIGXFSZ ignored (see above).
+void IgnoreFileSizeSignal();
+
+}  // namespace korvel
