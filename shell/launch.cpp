@@ -84,7 +84,8 @@ void Launch(Shell& shell, int s) {
 
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
     Pc& pc = shell.pc;
-    OpenFile(pc, kBatchFileName, 'O');
+    const std::optional<std::string>& folder = pc.dos.batchDirectory;
+    OpenFile(pc, folder ? "\\" + *folder + "\\" + kBatchFileName : std::string(kBatchFileName), 'O');
     for (const std::string& line : lines) WriteLine(pc, line);
     CloseFiles(pc);
 }
