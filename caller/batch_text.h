@@ -12,6 +12,11 @@ namespace korvel {
 // first Ctrl+Z (26) ends the text, and a last line without an end counts.
 std::vector<std::string> BatchFileLines(std::string_view bytes);
 
+// Whether the text is valid UTF-8 holding at least one multi-byte
+// sequence: a batch file made from a UTF-8 menu file, whose texts are shown
+// as they stand.  Pure ASCII is not counted, as it reads the same either way.
+bool IsUtf8Text(std::string_view text);
+
 // Code page 437 text as UTF-8 for a terminal: codes 127 to 255 become the
 // glyphs the PC draws for them; codes below 127 are left as they are, so
 // tab, bell and the other controls still act.
