@@ -14,11 +14,15 @@
 // batch file was carried out, 1 when it could not be read, 2 for a wrong
 // command line.
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -108,9 +112,37 @@ void ChangeDirectory(BatchRun& run, const std::string& argument) {
     run.hostDirectory = target.hostPath;
 }
 
+// Ctrl+C and Ctrl+\ are for the program a line starts, never for the
+// companion, which ignores them throughout so that the lines after that
+// program still run.
+constexpr std::array kKeyboardSignals = {SIGINT, SIGQUIT};
+
+void IgnoreKeyboardSignals() {
+    for (int signal : kKeyboardSignals) std::signal(signal, SIG_IGN);
+}
+
+// Runs a line with /bin/sh and waits for it; the shell gets the keyboard
+// signals back with their default meaning.
 void RunShellCommand(const std::string& command) {
     std::fflush(stdout);
-    if (std::system(command.c_str()) == -1) std::perror("korvel-batch: /bin/sh");
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : kKeyboardSignals) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        std::fprintf(stderr, "korvel-batch: /bin/sh: %s\n", std::strerror(error));
+        return;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 // Carries out one line; false when it passes control to the menu.
@@ -241,6 +273,7 @@ int Main(int argc, char** argv) {
         std::fputs(options.help ? kUsage : "korvel-batch " KORVEL_VERSION "\n", stdout);
         return kExitDone;
     }
+    IgnoreKeyboardSignals();
     BatchRun run;
     run.utf8 = TerminalTakesUtf8();
     const std::optional<std::string> start = HostWorkingDirectory();

@@ -14,6 +14,10 @@ korvel_missing_packages() {
     command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
     [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || missing="$missing libncurses-dev"
     [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+    # The login test: a real ssh login, and the user's processes looked up.
+    [ -x /usr/sbin/sshd ] || missing="$missing openssh-server"
+    command -v ssh >/dev/null 2>&1 || missing="$missing openssh-client"
+    command -v pgrep >/dev/null 2>&1 || missing="$missing procps"
     echo "$missing"
 }
 

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 // Logs "arg|arg|...|" per start into calls.log and "folder mode owner" into
 // folders.log; on start N it copies batch.N into the --batch-dir folder and
-// ends with 0, or with hold.N present says so in holding and sleeps, or ends
+// ends with 0, or with hold.N present writes its process id into holding
+// and sleeps, or ends
 // with the status in the file status (1 without it).
 constexpr const char* kStandIn = R"sh(#!/bin/sh
 fixture=$(dirname "$0")/..
@@ -40,7 +41,7 @@ while [ $# -gt 0 ]; do
 done
 printf '%s %s\n' "$folder" "$(stat -c '%a %u' "$folder")" >>"$fixture/folders.log"
 if [ -f "$fixture/batch.$n" ]; then cp "$fixture/batch.$n" "$folder/TEMP.BAT"; exit 0; fi
-if [ -f "$fixture/hold.$n" ]; then touch "$fixture/holding"; exec sleep 600; fi
+if [ -f "$fixture/hold.$n" ]; then echo $$ >"$fixture/holding"; exec sleep 600; fi
 exit "$(cat "$fixture/status" 2>/dev/null || echo 1)"
 )sh";
 
@@ -104,11 +105,21 @@ protected:
         return pid;
     }
 
+    // Waits for the script to end; one that does not end in 20 seconds is
+    // killed with its group and gets status -1, so that the test fails
+    // instead of hanging.
     Ending Finish(pid_t pid) {
         int status = 0;
-        waitpid(pid, &status, 0);
         Ending ending;
-        ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_t ended = 0;
+        for (int tries = 0; tries < 2000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended == pid) {
+            ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
         ending.out = Slurp(root_ / "out");
         ending.err = Slurp(root_ / "err");
         return ending;
@@ -222,21 +233,52 @@ TEST_F(MenuScript, OwnOptions) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
-// A hang-up or TERM to the session ends the script and takes the folder
-// with it.
-TEST_F(MenuScript, EndingSignalsRemoveTheFolder) {
-    for (const int signal : {SIGHUP, SIGTERM}) {
-        fs::remove(root_ / "calls.log");
-        fs::remove(root_ / "holding");
-        PrepareBatch(1, {"@ECHO OFF", "MENU"});
-        std::ofstream(root_ / "hold.2").close();
+// Whether a process has ended (a zombie whose parent has gone counts).
+bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    return !(stat >> pidText >> name >> state) || state == "Z";
+}
+
+bool EndsWithin(pid_t pid) {
+    for (int tries = 0; tries < 2000 && !Ended(pid); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Ended(pid);
+}
+
+// A hang-up or TERM ends the script at once, passes the signal on to the
+// program running, korvel or a selection's, and takes the folder with it.
+// A hang-up is told to the session's leader only, so the script gets it
+// alone; a TERM may come to the whole group.
+TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
+    struct Case {
+        int signal;
+        bool group;      // sent to the script's process group, else to the script only
+        bool inKorvel;   // korvel is running, else a selection's program
+    };
+    const Case cases[] = {
+        {SIGHUP, false, true}, {SIGHUP, false, false}, {SIGHUP, true, true},
+        {SIGTERM, false, true}, {SIGTERM, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"calls.log", "holding", "hold.2", "start/line.pid"}) fs::remove(root_ / name);
+        if (c.inKorvel) {
+            PrepareBatch(1, {"@ECHO OFF", "MENU"});
+            std::ofstream(root_ / "hold.2").close();
+        } else {
+            PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid; exec sleep 600", "MENU"});
+        }
+        const fs::path mark = c.inKorvel ? root_ / "holding" : root_ / "start" / "line.pid";
         const pid_t pid = Start({"MAIN.KAV"});
-        ASSERT_TRUE(WaitFor(root_ / "holding")) << signal;
-        EXPECT_FALSE(TmpIsEmpty()) << signal;
-        kill(-pid, signal);
+        ASSERT_TRUE(WaitFor(mark)) << c.signal;
+        ASSERT_FALSE(Slurp(mark).empty());
+        const pid_t program = std::stoi(Slurp(mark));
+        EXPECT_FALSE(TmpIsEmpty()) << c.signal;
+        kill(c.group ? -pid : pid, c.signal);
         const Ending ending = Finish(pid);
-        EXPECT_EQ(ending.status, 128 + signal) << signal << ending.err;
-        EXPECT_TRUE(TmpIsEmpty()) << signal;
+        EXPECT_EQ(ending.status, 128 + c.signal) << c.signal << ending.err;
+        EXPECT_TRUE(EndsWithin(program)) << c.signal << (c.inKorvel ? " korvel" : " a selection's program");
+        EXPECT_TRUE(TmpIsEmpty()) << c.signal;
     }
 }
 
