@@ -2,7 +2,8 @@
 # The calling script `menu` with the real program: selections whose
 # commands run and come back to the menu (with the arguments and the
 # directory they leave), CD written as at a Linux prompt, a CD that fails,
-# a password before a launch, a selection that leaves, the ends where
+# UTF-8 text shown as it stands, a password before a launch, a selection
+# that leaves, the options of the script and its companion, the ends where
 # korvel fails, which never run an old TEMP.BAT, and a menu folder the user
 # cannot write.
 SOCKET=call
@@ -26,11 +27,21 @@ menu_file "$WORK/MAIN.KAV" \
     "0tfdsfu1^Locked^ECHO OFF^echo launched >> LAUNCHED.TXT^ECHO Launched.^read answer^MENU MAIN.KAV^" \
     "^Leave^ECHO OFF^ECHO Left the menu^" \
     "^Linux CD^ECHO OFF^cd \"\$KV_GAMES\"^pwd > WHERE.TXT^cd ..^MENU MAIN.KAV^" \
-    "^Wrong CD^ECHO OFF^cd ~/no-such-folder^touch WRONG.TXT^MENU MAIN.KAV^"
+    "^Wrong CD^ECHO OFF^cd ~/no-such-folder^touch WRONG.TXT^MENU MAIN.KAV^" \
+    "^UTF-8 text^ECHO OFF^ECHO Café Menü ─ done^read answer^MENU MAIN.KAV^"
 menu_file "$WORK/Games/GAMES.KAV" \
     "^GAMES MENU^$HEADER_COLOURS" \
     "^Back^ECHO OFF^CD ..^pwd > BACK.TXT^MENU^"
 
+# What a person types first: the usage and the version.
+"$BIN_DIR/menu" --help | grep -q '^usage: menu \[--no-setup\] \[MENUFILE\]$' || fail "menu --help shows no usage"
+"$BIN_DIR/korvel-batch" --help | grep -q '^usage: korvel-batch' || fail "korvel-batch --help shows no usage"
+[[ "$("$BIN_DIR/menu" --version)" =~ ^menu\ [0-9]+\.[0-9]+$ ]] || fail "menu --version: $("$BIN_DIR/menu" --version)"
+[ "$("$BIN_DIR/korvel-batch" --version)" = "korvel-batch ${BASH_REMATCH[0]#menu }" ] || fail "the versions differ"
+"$BIN_DIR/menu" --bogus 2>/dev/null
+[ $? = 2 ] || fail "an unknown option did not end menu with 2"
+
+export LANG=C.UTF-8
 start "KV_GAMES='$WORK/Games' $BIN_DIR/menu; echo ENDED-WITH-\$?; sleep 60"
 wait_for "CALL TEST MENU"
 wait_for "(D) Leave"
@@ -46,6 +57,12 @@ wait_for "CALL TEST MENU"
 wait_for "(F) Wrong CD"
 [ ! -e "$WORK/WRONG.TXT" ] && [ ! -e "$HOME/WRONG.TXT" ] || fail "a line after a failed CD was run"
 [ ! -e "$WORK/TEMP.BAT" ] || fail "TEMP.BAT was written into the menu's folder"
+
+# G: the ECHO text of a UTF-8 menu file shows as written.
+keys g
+wait_for "Café Menü ─ done"
+keys Enter
+wait_for "CALL TEST MENU"
 
 # A: the commands run, the line after MENU does not, the menu comes back.
 keys a
