@@ -7,6 +7,7 @@
 // control back to the menu, so lines after it are not run; every other line
 // is run by /bin/sh in the current directory, its exit status ignored as DOS
 // ignores it.  The lines start in the current directory wherever TEMP.BAT is.
+// Ctrl+C and Ctrl+\ stop the program of a line, never the companion.
 //
 // The batch file's text is code page 437, shown as UTF-8 on a UTF-8
 // terminal, unless it is UTF-8 itself (made from a UTF-8 menu file): then it
@@ -14,10 +15,10 @@
 // batch file was carried out, 1 when it could not be read, 2 for a wrong
 // command line.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <langinfo.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -63,10 +64,10 @@ constexpr int kExitUsage = 2;
 struct BatchRun {
     DosLocation where;
     std::string hostDirectory;
-    bool echo = true;  // DOS starts a batch file with echo on
-    bool utf8 = false;          // the terminal takes UTF-8
-    bool textIsUtf8 = false;    // the batch file is UTF-8 text, shown as it stands
-    bool skipToMenu = false;    // a CD failed: the lines up to the next MENU line are not run
+    bool echo = true;         // DOS starts a batch file with echo on
+    bool utf8 = false;        // the terminal takes UTF-8
+    bool textIsUtf8 = false;  // the batch file is UTF-8 text, shown as it stands
+    bool skipToMenu = false;  // a CD failed: the lines up to the next MENU line are not run
     std::optional<std::string> menuArguments;
 };
 
