@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,7 +123,6 @@ struct DosState {
     FileChannel channel;
     SearchRecord search;
     std::string commandTail;       // the program's arguments, as DOS gives them
-    std::optional<std::string> batchDirectory;  // TEMP.BAT's folder (DOS form) when not the current one
 };
 
 // The error trap of the system services: a failing operation stores its

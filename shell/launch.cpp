@@ -84,8 +84,7 @@ void Launch(Shell& shell, int s) {
 
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
     Pc& pc = shell.pc;
-    const std::optional<std::string>& folder = pc.dos.batchDirectory;
-    OpenFile(pc, folder ? "\\" + *folder + "\\" + kBatchFileName : std::string(kBatchFileName), 'O');
+    OpenFile(pc, kBatchFileName, 'O');
     for (const std::string& line : lines) WriteLine(pc, line);
     CloseFiles(pc);
 }

@@ -2,8 +2,6 @@
 // host, started in the current directory with the arguments as its
 // command tail.
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 #include <exception>
 #include <optional>
 #include <string>
@@ -16,27 +14,10 @@
 
 namespace {
 
-// The options before the menu file name: --no-setup (taken, not yet acted
-// on) and --batch-dir DIR, TEMP.BAT's folder.  Returns the index of the
-// first argument after them.
-int ReadOptions(int argc, char** argv, korvel::DosState& dos, std::string_view driveRoot) {
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--no-setup") continue;
-        if (option != "--batch-dir" || i + 1 == argc) break;
-        char* folder = realpath(argv[++i], nullptr);
-        if (!folder) break;
-        dos.batchDirectory = korvel::DosDirectoryOf(driveRoot, folder);
-        std::free(folder);
-    }
-    return i;
-}
-
 // The arguments as DOS hands a program its command tail: each one after a blank.
-std::string CommandTailOf(int first, int argc, char** argv) {
+std::string CommandTailOf(int argc, char** argv) {
     std::string tail;
-    for (int i = first; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         tail += ' ';
         tail += argv[i];
     }
@@ -54,7 +35,7 @@ int main(int argc, char** argv) {
     korvel::TerminalHost host;
     korvel::Pc pc(host);
     pc.setAdapter(!host.showsColour());
-    pc.dos.commandTail = CommandTailOf(ReadOptions(argc, argv, pc.dos, host.driveRoot()), argc, argv);
+    pc.dos.commandTail = CommandTailOf(argc, argv);
     pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), *hostDirectory);
     host.attach(pc);
     int status = korvel::kExitFailure;
