@@ -1,5 +1,6 @@
 #include "caller/batch_line.h"
 
+#include "caller/shell_word.h"
 #include "platform/dos_path.h"
 
 namespace korvel {
@@ -60,8 +61,18 @@ std::string ShellEcho(std::string_view rest) {
     return "echo" + std::string(rest);
 }
 
+// A CD with the shell's operators ("cd /tmp && ls") is the shell's own cd,
+// in small letters, with the rest of the line as written.
+std::string ShellChangeDirectory(std::string_view rest) {
+    return "cd" + std::string(!rest.empty() && IsBatchBlank(rest.front()) ? "" : " ") + std::string(rest);
+}
+
 bool IsDriveChange(std::string_view word) {
     return word.size() == 2 && word[1] == ':' && DosUpper(word[0]) >= 'A' && DosUpper(word[0]) <= 'Z';
+}
+
+bool IsChangeDirectory(std::string_view text, std::string_view& rest) {
+    return StartsWithWord(text, "CD", rest, "\\/.") || StartsWithWord(text, "CHDIR", rest, "\\/.");
 }
 
 }  // namespace
@@ -92,7 +103,10 @@ BatchLine ClassifyBatchLine(std::string_view text) {
     } else if (IsDriveChange(Trimmed(text))) {
         line.command = BatchCommand::DriveChange;
         line.argument = std::string(1, DosUpper(text.front()));
-    } else if (StartsWithWord(text, "CD", rest, "\\/.") || StartsWithWord(text, "CHDIR", rest, "\\/.")) {
+    } else if (IsChangeDirectory(text, rest) && HasShellOperator(rest)) {
+        line.command = BatchCommand::ShellCommand;
+        line.argument = ShellChangeDirectory(rest);
+    } else if (IsChangeDirectory(text, rest)) {
         line.command = BatchCommand::ChangeDirectory;
         line.argument = std::string(Trimmed(rest));
     } else if (StartsWithWord(text, "MENU", rest)) {

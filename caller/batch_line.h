@@ -4,7 +4,8 @@
 // over from the rest of the file; every other line is a command for the
 // system's shell.  An ECHO line that sends its text elsewhere ("ECHO x >
 // FILE", "ECHO y | PROGRAM") is one for the shell too, as the shell's echo,
-// which makes the redirection as DOS would.
+// which makes the redirection as DOS would; so is a CD line holding the
+// shell's operators ("CD /tmp && ls"), as the shell's cd.
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@ enum class BatchCommand {
     Remark,           // REM
     ClearScreen,      // CLS
     DriveChange,      // X:
-    ChangeDirectory,  // CD or CHDIR, with or without a path
+    ChangeDirectory,  // CD or CHDIR, with or without a path (a shell word, see shell_word.h)
     StartMenu,        // MENU and its arguments
     ShellCommand,     // anything else
 };

@@ -1,23 +1,29 @@
-// korvel-batch: carries out the TEMP.BAT that the menu left in the current
-// directory, as DOS would run that batch file, for the calling script
-// `menu`.  ECHO, REM, CLS, drive changes and CD keep their DOS meanings, with
-// DOS paths mapped onto the file system as the menu program maps them; a
-// MENU line passes control back to the menu, so lines after it are not
-// run; every other line is run by /bin/sh in the current directory, its
-// exit status ignored as DOS ignores it.
+// korvel-batch: carries out the TEMP.BAT that the menu left, as DOS would
+// run that batch file, for the calling script `menu`.  ECHO, REM, CLS, drive
+// changes and CD keep their DOS meanings, with DOS paths mapped onto the
+// file system as the menu program maps them, and CD also reads its path as
+// a shell word (see shell_word.h); a CD that fails skips the lines up to the
+// next MENU line, so nothing runs in the wrong folder.  A MENU line passes
+// control back to the menu, so lines after it are not run; every other line
+// is run by /bin/sh in the current directory, its exit status ignored as DOS
+// ignores it.  The lines start in the current directory wherever TEMP.BAT is.
+// Ctrl+C and Ctrl+\ stop the program of a line, never the companion.
 //
-//   korvel-batch [--report-fd=N]
-//
-// With --report-fd the directory the batch file ended in and the MENU line's
-// arguments are written to descriptor N as shell text for the script to
-// evaluate (see batch_report.h).  Exit status 0 when the batch file was
-// carried out, 1 when it could not be read, 2 for a wrong command line.
+// The batch file's text is code page 437, shown as UTF-8 on a UTF-8
+// terminal, unless it is UTF-8 itself (made from a UTF-8 menu file): then it
+// is shown as it stands.  The options are in kUsage; exit status 0 when the
+// batch file was carried out, 1 when it could not be read, 2 for a wrong
+// command line.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +35,7 @@
 #include "caller/batch_line.h"
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
+#include "caller/shell_word.h"
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
 #include "platform/working_directory.h"
@@ -40,7 +47,14 @@ namespace korvel {
 namespace {
 
 constexpr std::string_view kDriveRoot = "/";  // C:\ is the file system's root, as for the menu program
-constexpr std::string_view kReportOption = "--report-fd=";
+constexpr const char* kUsage =
+    "usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n"
+    "Carries out the TEMP.BAT that korvel wrote; its lines run in the current directory.\n"
+    "  --batch-dir=DIR  read TEMP.BAT from DIR instead of the current directory\n"
+    "  --report-fd=N    write the directory the lines ended in and a MENU line's\n"
+    "                   arguments to the open descriptor N, as shell text\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n";
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kInvalidDrive = "Invalid drive";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
@@ -51,13 +65,15 @@ constexpr int kExitUsage = 2;
 struct BatchRun {
     DosLocation where;
     std::string hostDirectory;
-    bool echo = true;  // DOS starts a batch file with echo on
-    bool utf8 = false;
+    bool echo = true;         // DOS starts a batch file with echo on
+    bool utf8 = false;        // the terminal takes UTF-8
+    bool textIsUtf8 = false;  // the batch file is UTF-8 text, shown as it stands
+    bool skipToMenu = false;  // a CD failed: the lines up to the next MENU line are not run
     std::optional<std::string> menuArguments;
 };
 
 void Show(const BatchRun& run, std::string_view cp437) {
-    const std::string text = run.utf8 ? Utf8FromCp437(cp437) : std::string(cp437);
+    const std::string text = run.utf8 && !run.textIsUtf8 ? Utf8FromCp437(cp437) : std::string(cp437);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
@@ -75,29 +91,60 @@ bool IsDirectory(const std::string& hostPath) {
     return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Says why a CD failed and skips to the next MENU line.
+void FailChangeDirectory(BatchRun& run, std::string_view why) {
+    ShowLine(run, why);
+    run.skipToMenu = true;
+}
+
 // CD alone, or with only a drive, shows that drive's directory; with a path
 // it makes that directory current.
 void ChangeDirectory(BatchRun& run, const std::string& argument) {
-    const ResolvedPath target = ResolveDosPath(kDriveRoot, run.where, argument);
-    if (target.error) {
-        ShowLine(run, kInvalidDrive);
-        return;
-    }
-    if (argument.empty() || (argument.size() == 2 && argument[1] == ':')) {
+    const std::optional<std::string> path = ExpandShellWord(argument, SystemLookups());
+    if (!path || (path->empty() && !argument.empty())) return FailChangeDirectory(run, kInvalidDirectory);
+    const ResolvedPath target = ResolveDosPath(kDriveRoot, run.where, *path);
+    if (target.error) return FailChangeDirectory(run, kInvalidDrive);
+    if (path->empty() || (path->size() == 2 && (*path)[1] == ':')) {
         ShowLine(run, DosDirectoryText(target.drive, target.dosPath));
         return;
     }
-    if (!IsDirectory(target.hostPath) || chdir(target.hostPath.c_str()) != 0) {
-        ShowLine(run, kInvalidDirectory);
-        return;
-    }
+    if (!IsDirectory(target.hostPath) || chdir(target.hostPath.c_str()) != 0)
+        return FailChangeDirectory(run, kInvalidDirectory);
     run.where.currentDirectory = target.dosPath;
     run.hostDirectory = target.hostPath;
 }
 
+// Ctrl+C and Ctrl+\ are for the program a line starts, never for the
+// companion, which ignores them throughout so that the lines after that
+// program still run.
+constexpr std::array kKeyboardSignals = {SIGINT, SIGQUIT};
+
+void IgnoreKeyboardSignals() {
+    for (int signal : kKeyboardSignals) std::signal(signal, SIG_IGN);
+}
+
+// Runs a line with /bin/sh and waits for it; the shell gets the keyboard
+// signals back with their default meaning.
 void RunShellCommand(const std::string& command) {
     std::fflush(stdout);
-    if (std::system(command.c_str()) == -1) std::perror("korvel-batch: /bin/sh");
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : kKeyboardSignals) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        std::fprintf(stderr, "korvel-batch: /bin/sh: %s\n", std::strerror(error));
+        return;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 // Carries out one line; false when it passes control to the menu.
@@ -123,6 +170,7 @@ bool CarryOut(BatchRun& run, const BatchLine& line) {
 void CarryOutBatch(BatchRun& run, std::string_view bytes) {
     for (const std::string& text : BatchFileLines(bytes)) {
         const BatchLine line = ClassifyBatchLine(text);
+        if (run.skipToMenu && line.command != BatchCommand::StartMenu) continue;
         if (run.echo && line.shown && line.command != BatchCommand::Nothing)
             Show(run, "\n" + Prompt(run) + line.text + "\n");
         if (!CarryOut(run, line)) return;
@@ -145,18 +193,71 @@ std::optional<std::string> ReadWholeFile(const std::string& hostPath, int& error
     return bytes;
 }
 
-// The descriptor named by --report-fd=N, kept from the commands the batch
-// file runs; -1 when there is none, nullopt for a wrong command line.
-std::optional<int> ReportDescriptor(int argc, char** argv) {
-    if (argc == 1) return -1;
-    const std::string_view option = argc == 2 ? argv[1] : "";
-    if (option.substr(0, kReportOption.size()) != kReportOption) return std::nullopt;
+// What the command line asks for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> batchDirectory;
+    int reportFd = -1;      // none
+    std::string error;      // why the command line is wrong, "" when it is right
+};
+
+// The descriptor of --report-fd=N, kept from the commands the batch file
+// runs; nullopt when N is not an open descriptor.
+std::optional<int> ReportDescriptor(const std::string& text) {
     char* end = nullptr;
-    const long fd = std::strtol(argv[1] + kReportOption.size(), &end, 10);
-    if (end == argv[1] + kReportOption.size() || *end != '\0' || fd < 0 || fd > 1024) return std::nullopt;
+    const long fd = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || fd < 0 || fd > 1024) return std::nullopt;
     const int flags = fcntl(static_cast<int>(fd), F_GETFD);
     if (flags < 0 || fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC) < 0) return std::nullopt;
     return static_cast<int>(fd);
+}
+
+// Takes one option, "--name", "--name=VALUE" or "--name VALUE"; i moves past
+// what it used.
+void ReadOption(Options& options, int argc, char** argv, int& i) {
+    const std::string argument = argv[i];
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const bool takesValue = name == "--batch-dir" || name == "--report-fd";
+    if (!takesValue) {
+        if (argument == "--help") options.help = true;
+        else if (argument == "--version") options.version = true;
+        else options.error = (argument.front() == '-' ? "unknown option " : "unexpected argument ") + argument;
+        return;
+    }
+    // "--name VALUE" takes no option as its value ("--batch-dir --report-fd=3").
+    if (equals == std::string::npos && (i + 1 == argc || std::string_view(argv[i + 1]).substr(0, 2) == "--")) {
+        options.error = name + " needs a value";
+        return;
+    }
+    const std::string value = equals == std::string::npos ? argv[++i] : argument.substr(equals + 1);
+    if (name == "--batch-dir") {
+        options.batchDirectory = value;
+    } else if (const std::optional<int> fd = ReportDescriptor(value)) {
+        options.reportFd = *fd;
+    } else {
+        options.error = "--report-fd needs an open descriptor, not " + value;
+    }
+}
+
+Options ReadOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc && options.error.empty(); ++i) ReadOption(options, argc, argv, i);
+    return options;
+}
+
+// Where TEMP.BAT is read: in the --batch-dir folder, or in the current
+// directory, its name matched without regard to case as DOS matches names.
+std::string BatchFilePath(const Options& options, const DosLocation& start) {
+    DosLocation where = start;
+    if (options.batchDirectory) {
+        char* folder = realpath(options.batchDirectory->c_str(), nullptr);
+        if (!folder) return *options.batchDirectory + "/" + kBatchFileName;
+        where.currentDirectory = DosDirectoryOf(kDriveRoot, folder);
+        std::free(folder);
+    }
+    return ResolveDosPath(kDriveRoot, where, kBatchFileName).hostPath;
 }
 
 bool TerminalTakesUtf8() {
@@ -165,11 +266,16 @@ bool TerminalTakesUtf8() {
 }
 
 int Main(int argc, char** argv) {
-    const std::optional<int> reportFd = ReportDescriptor(argc, argv);
-    if (!reportFd) {
-        std::fprintf(stderr, "usage: korvel-batch [--report-fd=N]  (N an open descriptor)\n");
+    const Options options = ReadOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "korvel-batch: %s\n%s", options.error.c_str(), kUsage);
         return kExitUsage;
     }
+    if (options.help || options.version) {
+        std::fputs(options.help ? kUsage : "korvel-batch " KORVEL_VERSION "\n", stdout);
+        return kExitDone;
+    }
+    IgnoreKeyboardSignals();
     BatchRun run;
     run.utf8 = TerminalTakesUtf8();
     const std::optional<std::string> start = HostWorkingDirectory();
@@ -179,15 +285,16 @@ int Main(int argc, char** argv) {
     }
     run.hostDirectory = *start;
     run.where.currentDirectory = DosDirectoryOf(kDriveRoot, *start);
-    const std::string batchPath = ResolveDosPath(kDriveRoot, run.where, kBatchFileName).hostPath;
+    const std::string batchPath = BatchFilePath(options, run.where);
     int error = 0;
     const std::optional<std::string> bytes = ReadWholeFile(batchPath, error);
     if (!bytes) {
         std::fprintf(stderr, "korvel-batch: %s: %s\n", batchPath.c_str(), std::strerror(error));
         return kExitFailed;
     }
+    run.textIsUtf8 = IsUtf8Text(*bytes);
     CarryOutBatch(run, *bytes);
-    if (*reportFd >= 0 && !WriteAll(*reportFd, BatchReport(run.hostDirectory, run.menuArguments))) {
+    if (options.reportFd >= 0 && !WriteAll(options.reportFd, BatchReport(run.hostDirectory, run.menuArguments))) {
         std::perror("korvel-batch: report");
         return kExitFailed;
     }

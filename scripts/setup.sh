@@ -18,6 +18,10 @@ korvel_missing_packages() {
     # `cpack -G DEB` finds the dependencies with dpkg-shlibdeps.
     command -v groff >/dev/null 2>&1 || missing="$missing groff-base"
     command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
+    # The login test: a real ssh login, and the user's processes looked up.
+    [ -x /usr/sbin/sshd ] || missing="$missing openssh-server"
+    command -v ssh >/dev/null 2>&1 || missing="$missing openssh-client"
+    command -v pgrep >/dev/null 2>&1 || missing="$missing procps"
     echo "$missing"
 }
 

@@ -48,13 +48,14 @@ protected:
         WriteFile(dir / name, bytes);
     }
 
-    // Runs korvel-batch in dir, with its report on descriptor 3, and reads
-    // the report back the way the calling script does.
-    Outcome Run(const fs::path& dir) {
+    // Runs korvel-batch in dir, with its report on descriptor 3 and these
+    // options and environment settings, and reads the report back the way
+    // the calling script does.
+    Outcome Run(const fs::path& dir, const std::string& options = "", const std::string& environment = "LC_ALL=C") {
         const fs::path out = root_ / ".out", err = root_ / ".err", report = root_ / ".report";
-        const std::string command = "cd '" + dir.string() + "' && LC_ALL=C " KORVEL_BATCH_PROGRAM
-                                    " --report-fd=3 3>'" + report.string() + "' >'" + out.string() + "' 2>'" +
-                                    err.string() + "' </dev/null";
+        const std::string command = "cd '" + dir.string() + "' && " + environment + " " KORVEL_BATCH_PROGRAM " " +
+                                    options + " --report-fd=3 3>'" + report.string() + "' >'" + out.string() +
+                                    "' 2>'" + err.string() + "' </dev/null";
         Outcome outcome;
         const int status = std::system(command.c_str());
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -95,16 +96,15 @@ TEST_F(BatchRun, EchoFormsAndThePrompt) {
 TEST_F(BatchRun, ChangeDirectoryMatchesNamesWithoutCase) {
     fs::create_directories(root_ / "Work" / "Deeper");
     const std::string dosRoot = DosDirectoryText('C', DosDirectoryOf("/", root_.string()));  // C:\TMP\CALLER-...
-    WriteBatch({"@ECHO OFF", "cd wORK\\deeper", "pwd > here.txt", "CD", "CD ..", "pwd > here.txt", "CD nowhere",
-                "CD D:\\", "CD\\", "pwd > " + (root_ / "root.txt").string(), "CHDIR " + dosRoot.substr(2) + "\\work ",
-                "cd"},
+    WriteBatch({"@ECHO OFF", "cd wORK\\deeper", "pwd > here.txt", "CD", "CD ..", "pwd > here.txt", "CD C:",
+                "CD\\", "pwd > " + (root_ / "root.txt").string(), "CHDIR " + dosRoot.substr(2) + "\\work ", "cd"},
                root_);
     const Outcome o = Run(root_);
     EXPECT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(Slurp(root_ / "Work" / "Deeper" / "here.txt"), (root_ / "Work" / "Deeper").string() + "\n");
     EXPECT_EQ(Slurp(root_ / "Work" / "here.txt"), (root_ / "Work").string() + "\n");
     EXPECT_EQ(Slurp(root_ / "root.txt"), "/\n");
-    EXPECT_EQ(o.shown, dosRoot + "\\WORK\\DEEPER\nInvalid directory\nInvalid drive\n" + dosRoot + "\\WORK\n");
+    EXPECT_EQ(o.shown, dosRoot + "\\WORK\\DEEPER\n" + dosRoot + "\\WORK\n" + dosRoot + "\\WORK\n");
     EXPECT_EQ(o.report, (root_ / "Work").string() + "|0|0|");
 }
 
@@ -132,11 +132,176 @@ TEST_F(BatchRun, QuickSetupSelection) {
 }
 
 TEST_F(BatchRun, DriveChanges) {
-    WriteBatch({"@ECHO OFF", "c:", "D:", "a:", "CD C:", "CD E:"}, root_);
+    WriteBatch({"@ECHO OFF", "c:", "D:", "a:", "CD C:", "CD E:", "ECHO not run: a failed CD skips to MENU"}, root_);
     const Outcome o = Run(root_);
     const std::string here = DosDirectoryText('C', DosDirectoryOf("/", root_.string()));
     EXPECT_EQ(o.shown, "Invalid drive\nInvalid drive\n" + here +
                            "\nInvalid drive\n");
+}
+
+// CD written as at a Linux prompt: the path is one shell word.
+TEST_F(BatchRun, ChangeDirectoryExpandsShellWords) {
+    fs::create_directories(root_ / "home" / "work");
+    fs::create_directories(root_ / "my files" / "it's");
+    const std::string environment = "LC_ALL=C HOME='" + (root_ / "home").string() + "' KV_DIR='" +
+                                    (root_ / "my files").string() + "'";
+    struct Case {
+        std::string line;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"cd ~", root_ / "home"},
+        {"cd ~/work", root_ / "home" / "work"},
+        {"CD $HOME/WORK", root_ / "home" / "work"},  // names still matched without case
+        {"cd ${KV_DIR}", root_ / "my files"},
+        {"cd \"$KV_DIR\"/\"it's\"", root_ / "my files" / "it's"},
+        {"cd '" + root_.string() + "/my files'", root_ / "my files"},
+        {"cd " + root_.string() + "/my files", root_ / "my files"},
+        {"chdir \"~\"/../home", root_ / "home"},  // a quoted ~ is a name, here the start folder's
+    };
+    fs::create_directories(root_ / "~");
+    for (const Case& c : cases) {
+        fs::remove(root_ / "where.txt");
+        WriteBatch({"@ECHO OFF", c.line, "pwd > " + (root_ / "where.txt").string(), "MENU"}, root_);
+        const Outcome o = Run(root_, "", environment);
+        EXPECT_EQ(o.shown, "") << c.line;
+        EXPECT_EQ(Slurp(root_ / "where.txt"), c.folder.string() + "\n") << c.line;
+        EXPECT_EQ(o.report, c.folder.string() + "|1|0|") << c.line;
+    }
+}
+
+// A CD that fails runs nothing after it but the next MENU line, so the menu
+// comes back and no command runs in the wrong folder.
+TEST_F(BatchRun, FailedChangeDirectorySkipsToTheMenuLine) {
+    struct Case {
+        const char* line;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"CD nowhere", "Invalid directory\n"},
+        {"cd ~/nowhere", "Invalid directory\n"},
+        {"cd $KV_UNSET", "Invalid directory\n"},  // nothing to change to
+        {"cd \"unclosed", "Invalid directory\n"},
+        {"cd ${HOME:-/}", "Invalid directory\n"},
+        {"cd $1", "Invalid directory\n"},
+        {"CD D:\\GAMES", "Invalid drive\n"},
+        {"CD TEMP.BAT", "Invalid directory\n"},  // a file, not a folder
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"skipped.txt", "after.txt"}) fs::remove(root_ / name);
+        WriteBatch({"@ECHO OFF", c.line, "touch skipped.txt", "ECHO skipped", "CD ..", "MENU NEXT.KAV",
+                    "touch after.txt"},
+                   root_);
+        const Outcome o = Run(root_, "", "LC_ALL=C HOME=" + root_.string());
+        EXPECT_EQ(o.status, 0) << c.line << o.errors;
+        EXPECT_EQ(o.shown, c.shown) << c.line;
+        EXPECT_FALSE(fs::exists(root_ / "skipped.txt")) << c.line;
+        EXPECT_FALSE(fs::exists(root_ / "after.txt")) << c.line;
+        EXPECT_EQ(o.report, root_.string() + "|1|1|NEXT.KAV|") << c.line;
+    }
+    // Without a MENU line after it, nothing more runs and the menu is not asked for.
+    WriteBatch({"ECHO OFF", "CD nowhere", "touch skipped.txt", "ECHO ON", "touch skipped.txt"}, root_);
+    const Outcome o = Run(root_);
+    EXPECT_EQ(o.shown, "\n" + Prompt(root_) + "ECHO OFF\nInvalid directory\n");
+    EXPECT_FALSE(fs::exists(root_ / "skipped.txt"));
+    EXPECT_EQ(o.report, root_.string() + "|0|0|");
+}
+
+// A CD with the shell's operators is the shell's: it changes the folder for
+// the rest of its own line only.
+TEST_F(BatchRun, ChangeDirectoryWithOperatorsGoesToTheShell) {
+    fs::create_directories(root_ / "sub");
+    WriteBatch({"@ECHO OFF", "CD sub && pwd > inner.txt", "pwd > outer.txt", "cd nowhere 2>/dev/null || touch failed.txt",
+                "cd \"$(printf sub)\" && touch substituted.txt", "touch last.txt"},
+               root_);
+    const Outcome o = Run(root_);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(Slurp(root_ / "sub" / "inner.txt"), (root_ / "sub").string() + "\n");
+    EXPECT_EQ(Slurp(root_ / "outer.txt"), root_.string() + "\n");
+    EXPECT_TRUE(fs::exists(root_ / "failed.txt"));
+    EXPECT_TRUE(fs::exists(root_ / "sub" / "substituted.txt"));
+    EXPECT_TRUE(fs::exists(root_ / "last.txt"));
+    EXPECT_EQ(o.report, root_.string() + "|0|0|");
+}
+
+// TEMP.BAT read from another folder: its lines still run where the
+// companion starts.
+TEST_F(BatchRun, BatchFileFromAnotherFolder) {
+    const fs::path batchDir = root_ / "private";
+    fs::create_directories(batchDir);
+    for (const char* options : {"--batch-dir=", "--batch-dir "}) {
+        for (const char* name : {"TEMP.BAT", "temp.bat"}) {
+            fs::remove(batchDir / "TEMP.BAT");
+            fs::remove(batchDir / "temp.bat");
+            fs::remove(root_ / "ran.txt");
+            WriteBatch({"@ECHO OFF", "pwd > ran.txt", "MENU MAIN.KAV"}, batchDir, name);
+            const Outcome o = Run(root_, options + batchDir.string());
+            EXPECT_EQ(o.status, 0) << options << name << o.errors;
+            EXPECT_EQ(Slurp(root_ / "ran.txt"), root_.string() + "\n") << options << name;
+            EXPECT_EQ(o.report, root_.string() + "|1|1|MAIN.KAV|") << options << name;
+        }
+    }
+    WriteBatch({"touch wrong.txt"}, root_);  // the start folder's own is not read
+    const Outcome missing = Run(root_, "--batch-dir=" + (root_ / "gone").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find((root_ / "gone").string()), std::string::npos) << missing.errors;
+    EXPECT_FALSE(fs::exists(root_ / "wrong.txt"));
+    EXPECT_EQ(missing.report, "");
+}
+
+TEST_F(BatchRun, CommandLine) {
+    struct Case {
+        const char* options;
+        int status;
+        const char* shown;  // the start of standard output
+        const char* error;  // a part of standard error
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n", ""},
+        {"--version", 0, "korvel-batch " KORVEL_VERSION "\n", ""},
+        {"--bogus", 2, "", "unknown option --bogus"},
+        {"-h", 2, "", "unknown option -h"},
+        {"TEMP.BAT", 2, "", "unexpected argument TEMP.BAT"},
+        {"--batch-dir", 2, "", "--batch-dir needs a value"},
+        {"--report-fd=99", 2, "", "--report-fd needs an open descriptor, not 99"},
+        {"--report-fd=x", 2, "", "--report-fd needs an open descriptor, not x"},
+    };
+    WriteBatch({"touch ran.txt"}, root_);
+    for (const Case& c : cases) {
+        // Run adds a good --report-fd after these options; a wrong one before it still counts.
+        const Outcome o = Run(root_, c.options);
+        EXPECT_EQ(o.status, c.status) << c.options;
+        EXPECT_EQ(o.shown.substr(0, std::string(c.shown).size()), c.shown) << c.options;
+        EXPECT_NE(o.errors.find(c.error), std::string::npos) << c.options << ": " << o.errors;
+        if (c.status == 2) {
+            EXPECT_NE(o.errors.find("usage: korvel-batch"), std::string::npos) << c.options;
+        }
+        EXPECT_FALSE(fs::exists(root_ / "ran.txt")) << c.options;
+        EXPECT_EQ(o.report, "") << c.options;
+    }
+}
+
+// ECHO text from a UTF-8 menu file is shown as it stands; a code page 437
+// file's is turned into UTF-8 for a UTF-8 terminal, and left as bytes for
+// any other.
+TEST_F(BatchRun, EchoTextInTheFilesEncoding) {
+    struct Case {
+        std::string line;
+        const char* locale;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ECHO Caf\xC3\xA9 Men\xC3\xBC \xE2\x94\x80", "C.UTF-8", "Caf\xC3\xA9 Men\xC3\xBC \xE2\x94\x80\n"},
+        {"ECHO Caf\xC3\xA9", "C", "Caf\xC3\xA9\n"},
+        {"ECHO Caf\x82 \xC4", "C.UTF-8", "Caf\xC3\xA9 \xE2\x94\x80\n"},
+        {"ECHO Caf\x82", "C", "Caf\x82\n"},
+    };
+    for (const Case& c : cases) {
+        WriteBatch({"@" + c.line}, root_);
+        const Outcome o = Run(root_, "", std::string("LC_ALL=") + c.locale);
+        EXPECT_EQ(o.status, 0) << c.line << o.errors;
+        EXPECT_EQ(o.shown, c.shown) << c.line << " in " << c.locale;
+    }
 }
 
 TEST_F(BatchRun, MenuLinePassesControlBack) {

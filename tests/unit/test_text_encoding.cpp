@@ -28,6 +28,8 @@ TEST(TextEncoding, Utf8OnlyWhenValidWithAMultiByteSequence) {
         {"\xf5\x80\x80\x80", false},
         {"\x80", false},                              // a lone continuation byte
         {"\xc3\xa9\xff", false},
+        {"\xef\xbf\xbf\xf4\x8f\xbf\xbf", true},  // the last of three bytes and of all
+        {"\xe2\x28\xa1", false},                  // a third byte that continues nothing
     };
     for (const Case& c : cases) EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << c.bytes;
 }

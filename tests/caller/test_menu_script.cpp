@@ -1,0 +1,307 @@
+// The calling script `menu` with a stand-in for korvel: what it passes to
+// korvel at each start, the private folder TEMP.BAT goes into, its own
+// options, and the signals that end it or do not.  The stand-in is a small
+// sh script that logs its arguments and writes prepared TEMP.BAT files into
+// the folder it is given; the companion is the real one.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Logs "arg|arg|...|" per start into calls.log and "folder mode owner" into
+// folders.log; on start N it copies batch.N into the --batch-dir folder and
+// ends with 0, or with hold.N present writes its process id into holding
+// and sleeps, or ends
+// with the status in the file status (1 without it).
+constexpr const char* kStandIn = R"sh(#!/bin/sh
+fixture=$(dirname "$0")/..
+printf '%s|' "$@" >>"$fixture/calls.log"
+echo >>"$fixture/calls.log"
+n=$(wc -l <"$fixture/calls.log")
+folder=
+while [ $# -gt 0 ]; do
+    [ "$1" = --batch-dir ] && folder=$2
+    shift
+done
+printf '%s %s\n' "$folder" "$(stat -c '%a %u' "$folder")" >>"$fixture/folders.log"
+if [ -f "$fixture/batch.$n" ]; then cp "$fixture/batch.$n" "$folder/TEMP.BAT"; exit 0; fi
+if [ -f "$fixture/hold.$n" ]; then echo $$ >"$fixture/holding"; exec sleep 600; fi
+exit "$(cat "$fixture/status" 2>/dev/null || echo 1)"
+)sh";
+
+std::string Slurp(const fs::path& path) {
+    std::stringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> LinesOf(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Ending {
+    int status = -1;  // exit status, or 128 + the signal that ended it
+    std::string out, err;
+};
+
+class MenuScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "menu-script-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = fs::canonical(pattern);
+        for (const char* folder : {"bin", "tmp", "start"}) fs::create_directory(root_ / folder);
+        fs::copy_file(KORVEL_MENU_SCRIPT, root_ / "bin" / "menu");
+        fs::create_symlink(KORVEL_BATCH_PROGRAM, root_ / "bin" / "korvel-batch");
+        std::ofstream(root_ / "bin" / "korvel") << kStandIn;
+        fs::permissions(root_ / "bin" / "korvel", fs::perms::owner_all);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // The TEMP.BAT the stand-in writes at its start number n.
+    void PrepareBatch(int n, const std::vector<std::string>& lines) {
+        std::ofstream out(root_ / ("batch." + std::to_string(n)), std::ios::binary);
+        for (const std::string& line : lines) out << line << "\r\n";
+    }
+    void PrepareEnd(int status) { std::ofstream(root_ / "status") << status; }
+
+    // Starts the script in a process group of its own, in start/.
+    pid_t Start(const std::vector<std::string>& arguments) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setsid();
+            if (chdir((root_ / "start").c_str()) != 0) _exit(126);
+            setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+            setenv("LC_ALL", "C", 1);
+            dup2(open("/dev/null", O_RDONLY), 0);
+            dup2(open((root_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+            dup2(open((root_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+            const std::string script = (root_ / "bin" / "menu").string();
+            std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>(script.c_str())};
+            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv("/bin/sh", argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Waits for the script to end; one that does not end in 20 seconds is
+    // killed with its group and gets status -1, so that the test fails
+    // instead of hanging.
+    Ending Finish(pid_t pid) {
+        int status = 0;
+        Ending ending;
+        pid_t ended = 0;
+        for (int tries = 0; tries < 2000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended == pid) {
+            ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ending.out = Slurp(root_ / "out");
+        ending.err = Slurp(root_ / "err");
+        return ending;
+    }
+
+    Ending Run(const std::vector<std::string>& arguments) { return Finish(Start(arguments)); }
+
+    // Waits for the stand-in or a batch line to leave a mark; a bound on
+    // the wait keeps a broken script from hanging the test.
+    bool WaitFor(const fs::path& mark) {
+        for (int tries = 0; tries < 2000 && !fs::exists(mark); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return fs::exists(mark);
+    }
+
+    std::vector<std::string> Calls() { return LinesOf(root_ / "calls.log"); }
+    std::vector<std::string> Folders() { return LinesOf(root_ / "folders.log"); }
+    bool TmpIsEmpty() { return fs::is_empty(root_ / "tmp"); }
+
+    fs::path root_;
+};
+
+// Every start gets the script's --no-setup, then the same private folder,
+// then the menu's arguments: the command line's first, a MENU line's after.
+TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string options;  // what comes before --batch-dir
+        std::string first;    // the arguments of the first start
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"MAIN.KAV"}, "", "MAIN.KAV|"},
+        {{"--no-setup"}, "--no-setup|", ""},
+        {{"--no-setup", "games.kav"}, "--no-setup|", "games.kav|"},
+        {{"--", "A.KAV"}, "", "A.KAV|"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root_ / "calls.log");
+        fs::remove_all(root_ / "folders.log");
+        PrepareBatch(1, {"@ECHO OFF", "pwd > ran.txt", "MENU B.KAV"});
+        PrepareBatch(2, {"@ECHO OFF", "MENU"});
+        PrepareEnd(5);
+        const Ending ending = Run(c.arguments);
+        EXPECT_EQ(ending.status, 5) << c.first << ending.err;
+        const std::vector<std::string> folders = Folders();
+        ASSERT_EQ(folders.size(), 3u) << c.first;
+        const std::string folder = folders[0].substr(0, folders[0].find(' '));
+        const std::string prefix = c.options + "--batch-dir|" + folder + "|";
+        EXPECT_EQ(Calls(), (std::vector<std::string>{prefix + c.first, prefix + "B.KAV|", prefix})) << c.first;
+        EXPECT_EQ(folders, std::vector<std::string>(3, folder + " 700 " + std::to_string(getuid()))) << c.first;
+        EXPECT_EQ(fs::path(folder).parent_path(), root_ / "tmp") << c.first;
+        EXPECT_TRUE(TmpIsEmpty()) << c.first;  // removed at the end
+        // The lines ran in the menu's folder, which never got a TEMP.BAT.
+        EXPECT_EQ(Slurp(root_ / "start" / "ran.txt"), (root_ / "start").string() + "\n") << c.first;
+        EXPECT_FALSE(fs::exists(root_ / "start" / "TEMP.BAT")) << c.first;
+    }
+}
+
+TEST_F(MenuScript, EachRunHasAFolderOfItsOwn) {
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(Run({}).status, 1);
+    const std::vector<std::string> folders = Folders();
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_NE(folders[0], folders[1]);
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
+// A selection whose commands end without MENU ends the script with 0; a
+// korvel that ends with 0 but wrote no TEMP.BAT runs nothing old.
+TEST_F(MenuScript, EndsAndTheirStatus) {
+    PrepareBatch(1, {"@ECHO Left the menu"});
+    Ending ending = Run({});
+    EXPECT_EQ(ending.status, 0) << ending.err;
+    EXPECT_EQ(ending.out, "Left the menu\n");
+    EXPECT_TRUE(TmpIsEmpty());
+
+    fs::remove(root_ / "calls.log");
+    PrepareBatch(1, {"@ECHO OFF", "MENU"});
+    PrepareEnd(0);  // the second start ends with 0 and writes nothing
+    ending = Run({});
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_NE(ending.err.find("TEMP.BAT"), std::string::npos) << ending.err;
+    EXPECT_EQ(Calls().size(), 2u);
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
+TEST_F(MenuScript, OwnOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // the start of standard output
+        std::string err;  // a part of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: menu [--no-setup] [MENUFILE]\n", ""},
+        {{"--no-setup", "--help"}, 0, "usage: menu", ""},
+        {{"--version"}, 0, "menu " KORVEL_VERSION "\n", ""},
+        {{"--bogus"}, 2, "", "menu: unknown option --bogus\nusage: menu"},
+        {{"-x", "MAIN.KAV"}, 2, "", "menu: unknown option -x"},
+    };
+    for (const Case& c : cases) {
+        const Ending ending = Run(c.arguments);
+        EXPECT_EQ(ending.status, c.status) << c.arguments[0];
+        EXPECT_EQ(ending.out.substr(0, c.out.size()), c.out) << c.arguments[0];
+        EXPECT_NE(ending.err.find(c.err), std::string::npos) << c.arguments[0] << ": " << ending.err;
+        if (c.status == 0) {
+            EXPECT_EQ(ending.err, "") << c.arguments[0];
+        }
+    }
+    EXPECT_TRUE(Calls().empty());  // korvel was never started
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
+// Whether a process has ended (a zombie whose parent has gone counts).
+bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    return !(stat >> pidText >> name >> state) || state == "Z";
+}
+
+bool EndsWithin(pid_t pid) {
+    for (int tries = 0; tries < 2000 && !Ended(pid); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Ended(pid);
+}
+
+// A hang-up or TERM ends the script at once, passes the signal on to the
+// program running, korvel or a selection's, and takes the folder with it.
+// A hang-up is told to the session's leader only, so the script gets it
+// alone; a TERM may come to the whole group.
+TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
+    struct Case {
+        int signal;
+        bool group;      // sent to the script's process group, else to the script only
+        bool inKorvel;   // korvel is running, else a selection's program
+    };
+    const Case cases[] = {
+        {SIGHUP, false, true}, {SIGHUP, false, false}, {SIGHUP, true, true},
+        {SIGTERM, false, true}, {SIGTERM, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"calls.log", "holding", "hold.2", "start/line.pid"}) fs::remove(root_ / name);
+        if (c.inKorvel) {
+            PrepareBatch(1, {"@ECHO OFF", "MENU"});
+            std::ofstream(root_ / "hold.2").close();
+        } else {
+            PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid; exec sleep 600", "MENU"});
+        }
+        const fs::path mark = c.inKorvel ? root_ / "holding" : root_ / "start" / "line.pid";
+        const pid_t pid = Start({"MAIN.KAV"});
+        ASSERT_TRUE(WaitFor(mark)) << c.signal;
+        ASSERT_FALSE(Slurp(mark).empty());
+        const pid_t program = std::stoi(Slurp(mark));
+        EXPECT_FALSE(TmpIsEmpty()) << c.signal;
+        kill(c.group ? -pid : pid, c.signal);
+        const Ending ending = Finish(pid);
+        EXPECT_EQ(ending.status, 128 + c.signal) << c.signal << ending.err;
+        EXPECT_TRUE(EndsWithin(program)) << c.signal << (c.inKorvel ? " korvel" : " a selection's program");
+        EXPECT_TRUE(TmpIsEmpty()) << c.signal;
+    }
+}
+
+// Ctrl+C and Ctrl+\ stop the program a selection started; the lines after
+// it run and the menu comes back.
+TEST_F(MenuScript, InterruptsStopTheSelectionNotTheMenu) {
+    for (const int signal : {SIGINT, SIGQUIT}) {
+        fs::remove(root_ / "calls.log");
+        fs::remove(root_ / "start" / "started.txt");
+        fs::remove(root_ / "start" / "after.txt");
+        PrepareBatch(1, {"@ECHO OFF", "touch started.txt; exec sleep 600", "touch after.txt", "MENU NEXT.KAV"});
+        PrepareEnd(7);
+        const pid_t pid = Start({});
+        ASSERT_TRUE(WaitFor(root_ / "start" / "started.txt")) << signal;
+        kill(-pid, signal);
+        const Ending ending = Finish(pid);
+        EXPECT_EQ(ending.status, 7) << signal << ending.err;
+        EXPECT_TRUE(fs::exists(root_ / "start" / "after.txt")) << signal;
+        ASSERT_EQ(Calls().size(), 2u) << signal;
+        EXPECT_NE(Calls()[1].find("NEXT.KAV"), std::string::npos) << signal;
+        EXPECT_TRUE(TmpIsEmpty()) << signal;
+    }
+}
+
+}  // namespace
+}  // namespace korvel
