@@ -12,7 +12,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "screen/line_reader.h"
 
 namespace korvel {
 
@@ -98,6 +101,8 @@ struct FileChannel {
     std::string dosName;      // as the program gave it, for messages
     std::string hostPath;     // the file that is read or appended, or the rename target
     std::string scratchPath;  // the file being written in mode 'O'
+    LineReader input;         // mode 'I': the blocks read and the line being read
+    std::string readFailure;  // why the last open or read for input failed, when the host said
 };
 
 // One directory entry as a DOS search reports it.
@@ -168,7 +173,9 @@ struct Pc {
 
 // Thrown to end the program; the host's entry turns it into the exit status.
 struct ProgramEnd {
+    explicit ProgramEnd(int status, std::string diagnostic = {}) : status(status), diagnostic(std::move(diagnostic)) {}
     int status;
+    std::string diagnostic;  // for stderr once the terminal is restored, when the menu file ended the run
 };
 
 // The exit statuses: a calling script runs TEMP.BAT only after the first,

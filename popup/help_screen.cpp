@@ -53,11 +53,11 @@ constexpr int kPressAnyKeyColumn = 27;
 
 std::string WindowTitle(const LoadedMenu& menu, int selection) {
     if (selection == kHelpEntry) return " HELP SCREEN ";
-    return " Explanation for " + menu.text(selection) + " ";
+    return " Explanation for " + std::string(menu.text(selection)) + " ";
 }
 
 void StoreHelpText(LoadedMenu& menu) {
-    for (int i = 1; i <= kHelpLines; ++i) menu.entries[kHelpEntry].explanationLines[i] = std::string(kHelpText[i - 1]);
+    menu.entries[kHelpEntry].explanationLines.setLeading(kHelpText.data(), kHelpLines);
 }
 
 void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
@@ -73,10 +73,10 @@ void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
 bool WriteLines(Pc& pc, const MenuEntry& entry) {
     bool any = false;
     for (int row = kTopRow; row <= kBottomRow; ++row) {
-        const std::string& line = entry.explanationLines[row - kFirstLineRow];
+        const std::string_view line = entry.explanationLines[row - kFirstLineRow];
         if (line.empty()) continue;
         Locate(pc, row, kLeftColumn, false);
-        PrintText(pc, std::string_view(line).substr(0, kLineWidth));
+        PrintText(pc, line.substr(0, kLineWidth));
         any = true;
     }
     return any;

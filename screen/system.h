@@ -34,8 +34,9 @@ using Here = std::source_location;
 
 // mode 'I' input, 'O' output (a new, empty file), 'A' append.
 void OpenFile(Pc& pc, std::string_view name, char mode, Here here = Here::current());
-// The next line without its CR LF (a lone LF ends a line too).
-std::string ReadLine(Pc& pc, Here here = Here::current());
+// The next line without its CR LF (a lone CR or LF ends a line too), at
+// most kLineCap bytes of it; valid until the next read.
+std::string_view ReadLine(Pc& pc, Here here = Here::current());
 bool AtEndOfFile(Pc& pc);
 void WriteLine(Pc& pc, std::string_view text, Here here = Here::current());
 // Closes channel 1; an output file replaces its target only now.

@@ -67,7 +67,7 @@ void ComposeFrame(ScreenImage& image, const FrameStyle& style, int attr) {
         ImagePrint(image, std::string(kScreenColumns, ' '), row, 1, attr);
 }
 
-void ComposeCentred(ScreenImage& image, const std::string& text, int row, int attr) {
+void ComposeCentred(ScreenImage& image, std::string_view text, int row, int attr) {
     ImagePrint(image, text, row, CentredColumn(static_cast<int>(text.size())), attr);
 }
 

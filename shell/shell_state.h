@@ -39,7 +39,7 @@ struct HighlightState {
 };
 
 // What the error handler must know about the step that failed.
-enum class ErrorContext { None, OpeningMenuFile, MalformedMenuLine };
+enum class ErrorContext { None, OpeningMenuFile, ReadingMenuFile, MalformedMenuLine };
 
 struct Shell {
     explicit Shell(Pc& pc) : pc(pc) {}
@@ -59,6 +59,8 @@ struct Shell {
     MenuLayout layout;
     HighlightState highlight;
     ErrorContext errorContext = ErrorContext::None;
+    // The stderr line for an end that the menu file caused, or empty.
+    std::string endDiagnostic;
 };
 
 }  // namespace korvel
