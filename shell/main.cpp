@@ -38,14 +38,15 @@ int main(int argc, char** argv) {
     pc.dos.commandTail = CommandTailOf(argc, argv);
     pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), *hostDirectory);
     host.attach(pc);
-    int status = korvel::kExitFailure;
+    korvel::ProgramEnd end{korvel::kExitFailure};
     try {
-        status = korvel::RunKorvel(pc);
+        end = korvel::RunMenuShell(pc);
     } catch (const std::exception& failure) {
         host.restore();
         std::fprintf(stderr, "korvel: %s\n", failure.what());
         return korvel::kExitFailure;
     }
     host.restore();
-    return status;
+    if (!end.diagnostic.empty()) std::fprintf(stderr, "%s\n", end.diagnostic.c_str());
+    return end.status;
 }
