@@ -5,12 +5,14 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/pc.h"
 #include "platform/terminal_host.h"
 #include "platform/working_directory.h"
 #include "shell/KORVEL.h"
+#include "shell/menu_check.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ std::string CommandTailOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--check")
+        return korvel::CheckMenuFiles(std::vector<std::string>(argv + 2, argv + argc));
     const std::optional<std::string> hostDirectory = korvel::HostWorkingDirectory();
     if (!hostDirectory) {
         std::perror("korvel: the current directory");
