@@ -41,11 +41,55 @@ void Take(LineReader& reader, std::size_t count) {
     reader.next += count;
 }
 
+// Where the line starting at from ends: the first LF, CR or Ctrl+Z, or end.
+const char* LineEnd(const char* from, const char* end) {
+    if (const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) end = static_cast<const char*>(lf);
+    if (const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from))) end = static_cast<const char*>(cr);
+    if (const void* mark = std::memchr(from, kEndOfTextMark, static_cast<std::size_t>(end - from)))
+        end = static_cast<const char*>(mark);
+    return end;
+}
+
+// Keeps what still fits under the cap; returns how much that was.
+std::size_t Keep(LineReader& reader, const char* from, std::size_t count) {
+    const std::size_t kept = std::min(kLineCap - reader.line.size(), count);
+    reader.line.append(from, kept);
+    return kept;
+}
+
+// Takes the line end at the reader's position: LF, or CR with a LF after it
+// (which may lie in the next block).  A Ctrl+Z stays where it is.
+void TakeLineEnd(LineReader& reader) {
+    const char end = reader.block[reader.next];
+    if (end == kEndOfTextMark) {
+        reader.textEnded = true;
+        return;
+    }
+    Take(reader, 1);
+    if (end == '\r') reader.skipLinefeed = true;
+}
+
+// Passes over what is left of a line that reached the cap, up to and
+// with its line end.
+void PassOverRest(LineReader& reader) {
+    const char* from = reader.block.data() + reader.next;
+    const char* blockEnd = reader.block.data() + reader.filled;
+    const char* end = LineEnd(from, blockEnd);
+    Take(reader, static_cast<std::size_t>(end - from));
+    if (end == blockEnd) return;
+    reader.skipRest = false;
+    TakeLineEnd(reader);
+}
+
 // Makes at least one byte available unless the source has ended; a pending
 // LF after a CR is taken first.
 ReadStatus Fill(LineReader& reader, const ByteSource& source) {
     for (;;) {
         if (reader.next < reader.filled) {
+            if (reader.skipRest) {
+                PassOverRest(reader);
+                continue;
+            }
             if (!reader.skipLinefeed) return ReadStatus::Line;
             reader.skipLinefeed = false;
             if (reader.block[reader.next] == '\n') Take(reader, 1);
@@ -59,33 +103,6 @@ ReadStatus Fill(LineReader& reader, const ByteSource& source) {
         reader.filled = static_cast<std::size_t>(got);
         if (got == 0) reader.sourceEnded = true;
     }
-}
-
-// Where the line starting at from ends: the first LF, CR or Ctrl+Z, or end.
-const char* LineEnd(const char* from, const char* end) {
-    if (const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) end = static_cast<const char*>(lf);
-    if (const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from))) end = static_cast<const char*>(cr);
-    if (const void* mark = std::memchr(from, kEndOfTextMark, static_cast<std::size_t>(end - from)))
-        end = static_cast<const char*>(mark);
-    return end;
-}
-
-// Keeps what still fits under the cap.
-void Keep(LineReader& reader, const char* from, std::size_t count) {
-    const std::size_t room = kLineCap - std::min(kLineCap, reader.line.size());
-    reader.line.append(from, std::min(room, count));
-}
-
-// Takes the line end at the reader's position: LF, or CR with a LF after it
-// (which may lie in the next block).  A Ctrl+Z stays where it is.
-void TakeLineEnd(LineReader& reader) {
-    const char end = reader.block[reader.next];
-    if (end == kEndOfTextMark) {
-        reader.textEnded = true;
-        return;
-    }
-    Take(reader, 1);
-    if (end == '\r') reader.skipLinefeed = true;
 }
 
 }  // namespace
@@ -123,8 +140,14 @@ ReadStatus NextLine(LineReader& reader, const ByteSource& source, std::string_vi
             ++reader.linesRead;
             return ReadStatus::Line;
         }
-        Keep(reader, from, length);
-        Take(reader, length);
+        const std::size_t kept = Keep(reader, from, length);
+        Take(reader, kept);
+        if (reader.line.size() == kLineCap && (kept < length || end == blockEnd)) {
+            // The rest of the line is passed over only when reading goes
+            // on, so a line that is decided on its first part needs no more.
+            reader.skipRest = true;
+            break;
+        }
         if (end < blockEnd) {
             TakeLineEnd(reader);
             break;

@@ -1,8 +1,9 @@
 // Reading a text file's lines in blocks, the way every menu file is read.
 // A line ends at CR LF, a lone CR or a lone LF; the text ends at the end
 // of the file or at a Ctrl+Z.  One line keeps at most kLineCap bytes, a
-// length no screen or TEMP.BAT can use, and the rest of it is passed over,
-// so memory stays the same whatever the file holds.  The reader follows
+// length no screen or TEMP.BAT can use, and the rest of it is passed over
+// (only when the next line is asked for), so memory stays the same whatever
+// the file holds and a line can be judged on its first part.  The reader follows
 // the bytes it passes for UTF-8 as it goes.
 #pragma once
 
@@ -33,6 +34,7 @@ struct LineReader {
     bool textEnded = false;      // a Ctrl+Z was reached
     bool skipLinefeed = false;   // the last line ended in CR: a LF next belongs to it
     bool midLine = false;        // a read failed inside a line; its start is in line
+    bool skipRest = false;       // the last line reached the cap: its rest is still to pass over
     std::string line;            // a line that did not lie in one block
     long linesRead = 0;
     Utf8Scan encoding;           // over every byte passed, up to where reading stopped

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -72,7 +73,7 @@ struct Checker {
     long firstOtherLine = 0;
 
     void add(long line, Severity severity, const std::string& reason) {
-        findings.push_back({severity, Diagnostic(file, line, severity, reason)});
+        findings.push_back({severity, line, Diagnostic(file, line, severity, reason)});
     }
     void warn(long line, const std::string& reason) { add(line, Severity::Warning, reason); }
 
@@ -253,16 +254,22 @@ std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& so
             checker.add(reader.linesRead + 1, Severity::Error, ReadFailureReason(errno));
             return checker.findings;
         }
-        if (checker.checkLine(reader.linesRead, line) == LineResult::MenuFull) break;
+        const LineResult result = checker.checkLine(reader.linesRead, line);
+        // The menu reads no further than its first error: a file that goes
+        // on without end is not read to its end here either.
+        if (result == LineResult::Malformed) return checker.findings;
+        if (result == LineResult::MenuFull) break;
     }
     FinishMenu(checker.menu, reader.encoding.IsUtf8());
     checker.checkMenu();
+    std::stable_sort(checker.findings.begin(), checker.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return checker.findings;
 }
 
 std::vector<Finding> CheckMenuFile(const std::string& path) {
     const OpenedText opened = OpenTextForReading(path);
-    if (opened.fd < 0) return {{Severity::Error, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
+    if (opened.fd < 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
     std::vector<Finding> findings = CheckMenuSource(path, DescriptorSource(opened.fd));
     close(opened.fd);
     return findings;

@@ -16,10 +16,13 @@ namespace korvel {
 
 struct Finding {
     Severity severity;
+    long line;         // 0 for the whole file
     std::string text;  // the whole diagnostic line
 };
 
-// The problems of the menu file whose bytes come from source, named file.
+// The problems of the menu file whose bytes come from source, named file,
+// in the order of their lines.  Reading stops where the menu stops: at the
+// first error, or at a 27th selection.
 std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& source);
 
 // The problems of the menu file at path, named as given.
