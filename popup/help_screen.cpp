@@ -37,12 +37,11 @@ constexpr std::array<std::string_view, kHelpLines> kHelpText = {
 // The window's interior: rows 4 to 21, columns 2 to 79; explanation line i
 // stands on row i + 3.
 constexpr int kTopRow = 4;
-constexpr int kBottomRow = 21;
+constexpr int kBottomRow = kTopRow + kShownExplanationLines - 1;
 constexpr int kLeftColumn = 2;
 constexpr int kRightColumn = 79;
 constexpr int kFirstLineRow = kTopRow - 1;  // row of line i is i + this
 constexpr int kDoubleBorder = 2;
-constexpr std::size_t kLineWidth = 75;
 
 constexpr std::string_view kNoComments = "NO COMMENTS FOR THIS SELECTION";
 constexpr int kNoCommentsRow = 5;
@@ -76,7 +75,7 @@ bool WriteLines(Pc& pc, const MenuEntry& entry) {
         const std::string_view line = entry.explanationLines[row - kFirstLineRow];
         if (line.empty()) continue;
         Locate(pc, row, kLeftColumn, false);
-        PrintText(pc, line.substr(0, kLineWidth));
+        PrintText(pc, line.substr(0, kExplanationWidth));
         any = true;
     }
     return any;

@@ -43,10 +43,9 @@ void Take(LineReader& reader, std::size_t count) {
 
 // Where the line starting at from ends: the first LF, CR or Ctrl+Z, or end.
 const char* LineEnd(const char* from, const char* end) {
-    if (const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) end = static_cast<const char*>(lf);
-    if (const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from))) end = static_cast<const char*>(cr);
-    if (const void* mark = std::memchr(from, kEndOfTextMark, static_cast<std::size_t>(end - from)))
-        end = static_cast<const char*>(mark);
+    for (const char stop : {'\n', '\r', kEndOfTextMark})
+        if (const void* found = std::memchr(from, stop, static_cast<std::size_t>(end - from)))
+            end = static_cast<const char*>(found);
     return end;
 }
 

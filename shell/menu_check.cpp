@@ -10,6 +10,7 @@
 
 #include "screen/conversions.h"
 #include "screen/text_encoding.h"
+#include "popup/help_screen.h"
 #include "shell/menu_model.h"
 #include "shell/menu_screen.h"
 
@@ -17,8 +18,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int kShownExplanationLines = 18;
-constexpr int kExplanationWidth = 75;
 constexpr int kColourSettings = 9;
 constexpr int kLastColour = 20;
 constexpr int kFewestSettings = 10;
@@ -101,7 +100,8 @@ void Checker::checkFields(long number, std::string_view line, char delimiter, st
     const bool tilde = delimiter == kTilde;
     const std::size_t last = line.rfind(delimiter);
     if (last != std::string_view::npos && last + 1 < line.size())
-        warn(number, "text after the last " + std::string(1, delimiter) + " is dropped: " + Quoted(line.substr(last + 1)));
+        warn(number,
+             "text after the last " + std::string(1, delimiter) + " is dropped: " + Quoted(line.substr(last + 1)));
     int fields = 0;
     for (std::size_t at = line.find(delimiter, from); at != std::string_view::npos && at < last;
          at = line.find(delimiter, at + 1))
@@ -177,7 +177,8 @@ void Checker::checkTitle() {
     const int left = CentredColumn(width);
     const int right = left + width - 1;
     if (left < kDateColumn + kDateWidth || right >= kClockColumn)
-        warn(entryLine[0], "the title is " + std::to_string(width) + " characters wide and runs into the date or the clock");
+        warn(entryLine[0],
+             "the title is " + std::to_string(width) + " characters wide and runs into the date or the clock");
 }
 
 void Checker::checkSelectionWidths() {
@@ -199,7 +200,8 @@ void Checker::checkExplanations() {
     for (int n = 0; n <= menu.selectionCount; ++n) {
         const MenuEntry& entry = menu.entries[static_cast<std::size_t>(n)];
         const long line = entryLine[static_cast<std::size_t>(n)];
-        const std::string whose = n == 0 ? std::string("the header") : "selection " + std::string(1, SelectionLetter(n));
+        const std::string whose =
+            n == 0 ? std::string("the header") : "selection " + std::string(1, SelectionLetter(n));
         for (int i = 1; i <= kTildeFields; ++i) {
             const std::string_view text = entry.explanationLines[i];
             if (text.empty()) continue;

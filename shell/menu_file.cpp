@@ -47,7 +47,8 @@ void StoreDisplayFields(LoadedMenu& menu, MenuEntry& entry, std::string_view lin
     const int n = menu.selectionCount;
     char prefix[] = {'(', SelectionLetter(n), ')', ' '};
     const bool lettered = n >= 1 && count >= 1 && !fields[0].empty();
-    entry.displayFields.setLeading(fields, count, lettered ? std::string_view(prefix, sizeof prefix) : std::string_view());
+    const std::string_view letter = lettered ? std::string_view(prefix, sizeof prefix) : std::string_view();
+    entry.displayFields.setLeading(fields, count, letter);
 }
 
 // A UTF-8 file's texts as the code page 437 codes the screen shows.

@@ -20,8 +20,9 @@ ProgramEnd RunToEnd(Scenario& s, const std::string& commandTail = "") {
 
 TEST(Utf8MenuFile, TextsShowAsCodePage437GlyphsAndCommandsPassAsWritten) {
     Scenario s;
-    s.File("MAIN.KAV", MenuFile(HeaderLine("Caf\xC3\xA9 Men\xC3\xBC"),
-                                {"^D\xC3\xA9j\xC3\xA0 vu \xE2\x82\xAC^ECHO Caf\xC3\xA9 \xE2\x82\xAC^", "~Voil\xC3\xA0~"}));
+    s.File("MAIN.KAV",
+           MenuFile(HeaderLine("Caf\xC3\xA9 Men\xC3\xBC"),
+                    {"^D\xC3\xA9j\xC3\xA0 vu \xE2\x82\xAC^ECHO Caf\xC3\xA9 \xE2\x82\xAC^", "~Voil\xC3\xA0~"}));
     std::string windowTitle, explanation;
     s.Then([&](Pc&) {
         // "Café Menü", nine characters, centred from column 36.
@@ -94,7 +95,8 @@ TEST(MenuFileDiagnostic, AnEndCausedByTheMenuFileLeavesOneLine) {
     const std::string header = HeaderLine("T");
     const Case cases[] = {
         {"empty line", MenuFile(header, {"^A^ECHO A^", ""}), "", "MAIN.KAV:3: error: empty line"},
-        {"no caret", MenuFile(header, {"words"}), "", "MAIN.KAV:2: error: a line that neither starts with ^ or ~ nor holds a ^"},
+        {"no caret", MenuFile(header, {"words"}), "",
+         "MAIN.KAV:2: error: a line that neither starts with ^ or ~ nor holds a ^"},
         {"name without KAV", "", "MENU.TXT", "MENU.TXT: error: the name of a menu file ends in KAV"},
         {"missing file", "", "", ""},
     };

@@ -56,9 +56,12 @@ struct Case {
 TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
     const Case cases[] = {
         {"clean", kHeader + "~help 11~\r\n" + Selections(2) + "~Explains.~\r\n1abc2^Locked^ECHO L^\r\n", {}},
-        {"clean UTF-8", "^Caf\xC3\xA9 Men\xC3\xBC^2^14^1^15^15^1^14^15^14^3^\r\n^D\xC3\xA9j\xC3\xA0 vu^ECHO \xC3\xA9^\r\n", {}},
+        {"clean UTF-8",
+         "^Caf\xC3\xA9 Men\xC3\xBC^2^14^1^15^15^1^14^15^14^3^\r\n^D\xC3\xA9j\xC3\xA0 vu^ECHO \xC3\xA9^\r\n",
+         {}},
         {"empty line", kHeader + "\r\n" + Selections(1), {"M.KAV:2: error: empty line"}},
-        {"no caret", kHeader + "plain words\r\n", {"M.KAV:2: error: a line that neither starts with ^ or ~ nor holds a ^"}},
+        {"no caret", kHeader + "plain words\r\n",
+         {"M.KAV:2: error: a line that neither starts with ^ or ~ nor holds a ^"}},
         {"reading stops at the first error", kHeader + "\r\nplain\r\n", {"M.KAV:2: error: empty line"}},
         {"setting not a number", "^T^x^14^1^15^15^1^14^15^14^3^\r\n",
          {"M.KAV:1: warning: setting S1 \"x\" is not a number; it reads as 0"}},
@@ -101,7 +104,8 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
         {"stray tilde line", "~before the header~\r\n" + kHeader,
          {"M.KAV:1: warning: an explanation line before the header belongs to no selection and is ignored"}},
         {"mixed encodings", kHeader + "^Caf\xC3\xA9^ECHO^\r\n^Caf\x82^ECHO^\r\n",
-         {"M.KAV:3: warning: this line is not UTF-8 but line 2 is; the file mixes encodings and is read as code page 437"}},
+         {"M.KAV:3: warning: this line is not UTF-8 but line 2 is; the file mixes encodings and is read as code page "
+          "437"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Diagnostics(c.text), c.expected) << c.what;
 }
