@@ -141,5 +141,25 @@ TEST(MenuFileDiagnostic, AFailedReadNamesItsLineAndACleanRunNothing) {
     EXPECT_EQ(ended.diagnostic, "");
 }
 
+// A read that fails with an error that can be put right offers Retry; R
+// reads on, every line of the file arrives, and nothing is left to report.
+TEST(MenuFileDiagnostic, ARetriedReadLoadsTheWholeMenu) {
+    Scenario s;
+    s.File("MAIN.KAV", MenuOf(3));
+    s.host.setFault(FileOp::Read, dos_error::kInputPastEnd);
+    s.Then([&](Pc&) {
+        const std::string message = s.Row(22) + s.Row(23) + s.Row(24);
+        EXPECT_NE(message.find("R = Retry / S = Stop"), std::string::npos) << message;
+        s.host.clearFaults();
+    });
+    s.Key('r');
+    s.Then([&](Pc&) { EXPECT_EQ(s.Text(13, 22, 10), "(C) Item C"); });
+    s.Type("c");
+    const ProgramEnd end = RunToEnd(s);
+    EXPECT_EQ(end.status, kExitBatchWritten);
+    EXPECT_EQ(end.diagnostic, "");
+    EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO C\r\n");
+}
+
 }  // namespace
 }  // namespace korvel::testing
