@@ -12,7 +12,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "screen/line_reader.h"
 
 namespace korvel {
 
@@ -106,6 +109,8 @@ struct FileChannel {
     std::string textTail;     // mode 'A': the end-of-text mark and what follows it
     bool lineEndDue = false;  // mode 'A': the text's last line has no line end yet
     bool utf8Text = false;    // mode 'A': the text is UTF-8 with a multi-byte sequence
+    LineReader input;         // mode 'I': the blocks read and the line being read
+    std::string readFailure;  // why the last open or read for input failed, when the host said
 };
 
 // One directory entry as a DOS search reports it.
@@ -176,7 +181,9 @@ struct Pc {
 
 // Thrown to end the program; the host's entry turns it into the exit status.
 struct ProgramEnd {
+    explicit ProgramEnd(int status, std::string diagnostic = {}) : status(status), diagnostic(std::move(diagnostic)) {}
     int status;
+    std::string diagnostic;  // for stderr once the terminal is restored, when the menu file ended the run
 };
 
 // The exit statuses: a calling script runs TEMP.BAT only after the first,

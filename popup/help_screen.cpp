@@ -37,12 +37,11 @@ constexpr std::array<std::string_view, kHelpLines> kHelpText = {
 // The window's interior: rows 4 to 21, columns 2 to 79; explanation line i
 // stands on row i + 3.
 constexpr int kTopRow = 4;
-constexpr int kBottomRow = 21;
+constexpr int kBottomRow = kTopRow + kShownExplanationLines - 1;
 constexpr int kLeftColumn = 2;
 constexpr int kRightColumn = 79;
 constexpr int kFirstLineRow = kTopRow - 1;  // row of line i is i + this
 constexpr int kDoubleBorder = 2;
-constexpr std::size_t kLineWidth = 75;
 
 constexpr std::string_view kNoComments = "NO COMMENTS FOR THIS SELECTION";
 constexpr int kNoCommentsRow = 5;
@@ -53,11 +52,11 @@ constexpr int kPressAnyKeyColumn = 27;
 
 std::string WindowTitle(const LoadedMenu& menu, int selection) {
     if (selection == kHelpEntry) return " HELP SCREEN ";
-    return " Explanation for " + menu.text(selection) + " ";
+    return " Explanation for " + std::string(menu.text(selection)) + " ";
 }
 
 void StoreHelpText(LoadedMenu& menu) {
-    for (int i = 1; i <= kHelpLines; ++i) menu.entries[kHelpEntry].explanationLines[i] = std::string(kHelpText[i - 1]);
+    menu.entries[kHelpEntry].explanationLines.setLeading(kHelpText.data(), kHelpLines);
 }
 
 void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
@@ -73,10 +72,10 @@ void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
 bool WriteLines(Pc& pc, const MenuEntry& entry) {
     bool any = false;
     for (int row = kTopRow; row <= kBottomRow; ++row) {
-        const std::string& line = entry.explanationLines[row - kFirstLineRow];
+        const std::string_view line = entry.explanationLines[row - kFirstLineRow];
         if (line.empty()) continue;
         Locate(pc, row, kLeftColumn, false);
-        PrintText(pc, std::string_view(line).substr(0, kLineWidth));
+        PrintText(pc, line.substr(0, kExplanationWidth));
         any = true;
     }
     return any;

@@ -1,9 +1,15 @@
 // The help and explanation screen of the menu's F1 and F2 keys.
 #pragma once
 
+#include <cstddef>
+
 #include "shell/shell_state.h"
 
 namespace korvel {
+
+// The window shows explanation lines 1 to 18, each cut to 75 characters.
+inline constexpr int kShownExplanationLines = 18;
+inline constexpr std::size_t kExplanationWidth = 75;
 
 // Shows the help screen (selection 0) or the explanation lines of selection
 // 1 to 26 in a full-width window over the menu, waits for any key, or closes

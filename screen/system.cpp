@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <string>
 
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
 #include "platform/host.h"
+#include "screen/line_reader.h"
 #include "screen/text_encoding.h"
 
 namespace korvel {
@@ -21,7 +23,6 @@ namespace {
 
 constexpr int kFileAlreadyOpen = 55;
 constexpr int kBadFileMode = 54;
-constexpr int kEndOfTextMark = 0x1A;  // Ctrl+Z ends a DOS text file
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 constexpr const char* kLineEnd = "\r\n";
 // Appending reads the file in blocks of this size; what follows the
@@ -191,7 +192,7 @@ int ScanTextEnd(int fd, FileChannel& channel) {
         if (got == 0) break;
         std::string_view bytes(block.data(), static_cast<std::size_t>(got));
         if (!atEnd) {
-            const std::size_t mark = bytes.find(static_cast<char>(kEndOfTextMark));
+            const std::size_t mark = bytes.find(kEndOfTextMark);
             const std::string_view text = bytes.substr(0, mark);
             scan.Feed(text);
             if (!text.empty()) lastTextByte = text.back();
@@ -235,49 +236,50 @@ int OpenForAppend(FileChannel& channel) {
     return code;
 }
 
+// A file that is not a regular file (a FIFO, a device, a socket, a
+// directory) is refused without blocking and without a byte read from it.
+// A file that is missing needs no reason: its own screen says so.
+int OpenInput(FileChannel& channel, std::string_view name, const std::string& hostPath) {
+    const OpenedText opened = OpenTextForReading(hostPath);
+    if (opened.fd < 0) {
+        const bool missing = !opened.notRegular && (opened.error == ENOENT || opened.error == ENOTDIR);
+        channel.readFailure = missing ? std::string() : OpenFailureReason(opened);
+        return opened.notRegular ? dos_error::kPathFileAccess : DosErrorOf(opened.error, hostPath);
+    }
+    channel.stream = fdopen(opened.fd, "rb");
+    if (!channel.stream) {
+        const int error = errno;
+        close(opened.fd);
+        channel.readFailure = ReadFailureReason(error);
+        return DosErrorOf(error, hostPath);
+    }
+    channel.dosName = std::string(name);
+    channel.hostPath = hostPath;
+    channel.mode = 'I';
+    channel.readFailure.clear();
+    return 0;
+}
+
+// The lines of an input file come straight from its descriptor, a block at
+// a time; the stream only holds the descriptor for closing.
+ReadStatus NextInputLine(FileChannel& channel, std::string_view& line) {
+    return NextLine(channel.input, DescriptorSource(fileno(channel.stream)), line);
+}
+
 int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) {
     if (channel.stream || !channel.scratchPath.empty()) return kFileAlreadyOpen;
     if (mode != 'I' && mode != 'O' && mode != 'A') return kBadFileMode;
+    channel.readFailure.clear();
     const ResolvedPath path = Resolve(pc, name);
     if (path.error) return path.error;
     if (const int fault = pc.host.injectedFault(OpenOperation(mode), path.hostPath)) return fault;
+    if (mode == 'I') return OpenInput(channel, name, path.hostPath);
     if (IsDirectory(path.hostPath, mode)) return dos_error::kPathFileAccess;
     channel.dosName = std::string(name);
     channel.hostPath = path.hostPath;
     channel.mode = mode;
     if (mode == 'O') return CreateOutput(pc, channel);
-    if (mode == 'A') return OpenForAppend(channel);
-    channel.stream = std::fopen(path.hostPath.c_str(), "rb");
-    return channel.stream ? 0 : DosErrorOf(errno, path.hostPath);
-}
-
-// The end of the text: the end of the file or a Ctrl+Z.  A read that fails
-// is no end: the next ReadLine reports the failure instead of the file
-// seeming shorter than it is.
-bool AtTextEnd(std::FILE* stream) {
-    const int c = std::getc(stream);
-    if (c == EOF) return !std::ferror(stream);
-    std::ungetc(c, stream);
-    return c == kEndOfTextMark;
-}
-
-// Reads up to CR LF, a lone CR or a lone LF.
-std::string ReadOneLine(std::FILE* stream) {
-    std::string line;
-    for (int c = std::getc(stream); c != EOF; c = std::getc(stream)) {
-        if (c == '\n') break;
-        if (c == '\r') {
-            const int next = std::getc(stream);
-            if (next != '\n' && next != EOF) std::ungetc(next, stream);
-            break;
-        }
-        if (c == kEndOfTextMark) {
-            std::ungetc(c, stream);
-            break;
-        }
-        line += static_cast<char>(c);
-    }
-    return line;
+    return OpenForAppend(channel);
 }
 
 // Puts the file back as it was before a line went in: cut at the text's
@@ -375,24 +377,32 @@ void OpenFile(Pc& pc, std::string_view name, char mode, Here here) {
     RunTrapped(pc, here, std::string(name), [&] { return OpenChannel(pc, pc.dos.channel, name, mode); });
 }
 
-std::string ReadLine(Pc& pc, Here here) {
-    std::string line;
+std::string_view ReadLine(Pc& pc, Here here) {
+    std::string_view line;
     RunTrapped(pc, here, pc.dos.channel.dosName, [&] {
         FileChannel& channel = pc.dos.channel;
         if (!channel.stream || channel.mode != 'I') return kBadFileMode;
-        if (const int fault = pc.host.injectedFault(FileOp::Read, channel.hostPath)) return fault;
-        if (AtTextEnd(channel.stream)) return dos_error::kInputPastEnd;
-        line = ReadOneLine(channel.stream);
-        if (!std::ferror(channel.stream)) return 0;
-        std::clearerr(channel.stream);
+        if (const int fault = pc.host.injectedFault(FileOp::Read, channel.hostPath)) {
+            channel.readFailure = "cannot be read (error " + std::to_string(fault) + ")";
+            return fault;
+        }
+        switch (NextInputLine(channel, line)) {
+            case ReadStatus::Line: return 0;
+            case ReadStatus::End: return dos_error::kInputPastEnd;
+            case ReadStatus::Failed: break;
+        }
+        channel.readFailure = ReadFailureReason(errno);
         return dos_error::kDeviceIo;
     });
     return line;
 }
 
+// A read that fails is no end: the next ReadLine reports the failure
+// instead of the file seeming shorter than it is.
 bool AtEndOfFile(Pc& pc) {
-    const FileChannel& channel = pc.dos.channel;
-    return !channel.stream || channel.mode != 'I' || AtTextEnd(channel.stream);
+    FileChannel& channel = pc.dos.channel;
+    if (!channel.stream || channel.mode != 'I') return true;
+    return PeekText(channel.input, DescriptorSource(fileno(channel.stream))) == ReadStatus::End;
 }
 
 void WriteLine(Pc& pc, std::string_view text, Here here) {

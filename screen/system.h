@@ -37,8 +37,9 @@ using Here = std::source_location;
 // stays after them; a last line without its line end gets one first, so
 // each appended line is a line of its own.
 void OpenFile(Pc& pc, std::string_view name, char mode, Here here = Here::current());
-// The next line without its CR LF (a lone LF ends a line too).
-std::string ReadLine(Pc& pc, Here here = Here::current());
+// The next line without its CR LF (a lone CR or LF ends a line too), at
+// most kLineCap bytes of it; valid until the next read.
+std::string_view ReadLine(Pc& pc, Here here = Here::current());
 bool AtEndOfFile(Pc& pc);
 void WriteLine(Pc& pc, std::string_view text, Here here = Here::current());
 // Whether the file open for appending holds UTF-8 text (valid UTF-8 with a

@@ -1,5 +1,6 @@
 #include "shell/KORVEL.h"
 
+#include <memory>
 #include <optional>
 
 #include "calendar/VCAL.h"
@@ -57,7 +58,10 @@ void SetHighlightAttributes(Shell& shell) {
     SetErrorHandler(pc, [&shell] { HandleError(shell); });
     RecordStartDirectory(shell);
     const std::optional<std::string> name = ResolveMenuFileName(CommandTail(pc));
-    if (!name) EndProgram(pc, kExitFailure);
+    if (!name) {
+        shell.endDiagnostic = Diagnostic(CommandTail(pc), 0, Severity::Error, kNotAMenuFileName);
+        EndProgram(pc, kExitFailure);
+    }
     shell.menuFileName = *name;
     ShowLoadingScreen(shell);
     Locate(pc, std::nullopt, std::nullopt, false);
@@ -73,14 +77,21 @@ void SetHighlightAttributes(Shell& shell) {
 
 }  // namespace
 
-int RunKorvel(Pc& pc, const ShellOptions& options) {
-    Shell shell(pc);
-    shell.options = options;
+ProgramEnd RunMenuShell(Pc& pc, const ShellOptions& options) {
+    // The shell's state, the loaded menu and two screen images among it,
+    // lives on the heap, not in the caller's stack frame.
+    const auto shell = std::make_unique<Shell>(pc);
+    shell->options = options;
     try {
-        StartUp(shell);
-    } catch (const ProgramEnd& end) {
-        return end.status;
+        StartUp(*shell);
+    } catch (ProgramEnd& end) {
+        if (end.diagnostic.empty()) end.diagnostic = std::move(shell->endDiagnostic);
+        return end;
     }
+}
+
+int RunKorvel(Pc& pc, const ShellOptions& options) {
+    return RunMenuShell(pc, options).status;
 }
 
 }  // namespace korvel

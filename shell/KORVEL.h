@@ -10,4 +10,10 @@ namespace korvel {
 // 0 when TEMP.BAT was written, 1 for every other end.
 int RunKorvel(Pc& pc, const ShellOptions& options = {});
 
+// The same run, told in full: the exit status and, when the menu file
+// ended it (a malformed line, a name without KAV, a file that exists but
+// cannot be opened or read, or is not a regular file), the one line for
+// stderr, written once the terminal is restored.
+ProgramEnd RunMenuShell(Pc& pc, const ShellOptions& options = {});
+
 }  // namespace korvel

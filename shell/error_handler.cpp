@@ -7,6 +7,7 @@
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/system.h"
+#include "shell/menu_file.h"
 #include "shell/missing_menu.h"
 
 namespace korvel {
@@ -79,6 +80,7 @@ const ErrorMessage* FindMessage(int code) {
 
 void HandleError(Shell& shell) {
     Pc& pc = shell.pc;
+    NoteMenuFileFailure(shell);
     if (shell.errorContext == ErrorContext::OpeningMenuFile) {
         shell.errorContext = ErrorContext::None;
         ShowMissingMenuFile(shell);

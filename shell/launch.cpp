@@ -98,7 +98,7 @@ void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
 std::vector<std::string> SelectionCommands(const MenuEntry& entry) {
     std::vector<std::string> lines;
     for (int field = kFirstCommandField; field <= kLastCommandField; ++field)
-        if (!entry.displayFields[field].empty()) lines.push_back(entry.displayFields[field]);
+        if (!entry.displayFields[field].empty()) lines.emplace_back(entry.displayFields[field]);
     return lines;
 }
 

@@ -23,6 +23,7 @@
 #include "screen/text_encoding.h"
 #include "shell/KORVEL.h"
 #include "shell/command_line.h"
+#include "shell/menu_check.h"
 #include "shell/password_check.h"
 #include "shell/password_field.h"
 
@@ -171,16 +172,17 @@ int RunMenu(const korvel::CommandLine& line) {
     if (line.batchDirectory)
         options.batchDirectory = korvel::DosFolderOfArgument(host.driveRoot(), *hostDirectory, *line.batchDirectory);
     host.attach(pc);
-    int status = korvel::kExitFailure;
+    korvel::ProgramEnd end{korvel::kExitFailure};
     try {
-        status = korvel::RunKorvel(pc, options);
+        end = korvel::RunMenuShell(pc, options);
     } catch (const std::exception& failure) {
         host.restore();
         std::fprintf(stderr, "korvel: %s\n", failure.what());
         return korvel::kExitFailure;
     }
     host.restore();
-    return status;
+    if (!end.diagnostic.empty()) std::fprintf(stderr, "%s\n", end.diagnostic.c_str());
+    return end.status;
 }
 
 }  // namespace
@@ -198,7 +200,7 @@ int main(int argc, char** argv) {
         case korvel::CommandAction::Password:
             return AnswerPassword(line.passwordText);
         case korvel::CommandAction::Check:
-            return Complain("--check is not built into this korvel yet", korvel::kExitUsage);
+            return korvel::CheckMenuFiles(line.checkFiles);
         case korvel::CommandAction::Run:
             break;
     }

@@ -21,20 +21,38 @@ inline constexpr char kCaret = '^';
 inline constexpr char kTilde = '~';
 inline constexpr char kSanitisedDelimiter = static_cast<char>(255);
 inline constexpr const char* kDefaultMenuFile = "MAIN.KAV";
+inline constexpr std::string_view kNotAMenuFileName = "the name of a menu file ends in KAV";
 
 // The menu file name from the command tail (already in capitals), or
 // nothing when its last three characters are not KAV.
 std::optional<std::string> ResolveMenuFileName(const std::string& commandTail);
 
 enum class LineResult { Accepted, Malformed, MenuFull };
+enum class Severity { Error, Warning };
 
 // Reads one line into the menu.  A 27th selection is refused with MenuFull
 // (it and every later line are ignored); a line with no delimiter is
 // Malformed.
 LineResult AddMenuLine(LoadedMenu& menu, std::string_view line);
 
+// Why a line was Malformed, in the words of a diagnostic.
+std::string_view MalformedReason(std::string_view line);
+
+// One problem of a menu file in the form compilers use: "FILE:LINE: error:
+// reason", or "FILE: error: reason" for line 0, a problem of the whole file.
+std::string Diagnostic(std::string_view file, long line, Severity severity, std::string_view reason);
+
+// Whether the text before a line's first caret counts as a password field:
+// it begins and ends with a digit.  Any other text there is ignored.
+bool IsPasswordField(std::string_view text);
+
 // Header fields 2 to 21 as the numbers S1 to S20, rounded halves to even.
 void ConvertSettings(LoadedMenu& menu);
+
+// Once every line is in: a UTF-8 file's texts (titles, selection texts,
+// explanation and help lines, password fields) become code page 437 codes,
+// its commands stay as written; then the settings are read.
+void FinishMenu(LoadedMenu& menu, bool utf8);
 
 // The clear text of a password field: characters 2 to length - 1, each
 // lowered by the shift 10 x first digit + last digit.  A field of one digit
@@ -43,6 +61,10 @@ std::string DecodePassword(std::string_view field);
 
 // Replaces every caret and tilde by code 255, in place.
 void SanitiseField(std::string& text);
+
+// From the error handler: a failure to open or read the menu file that the
+// host explained becomes the diagnostic written when the program has ended.
+void NoteMenuFileFailure(Shell& shell);
 
 // Loads shell.menuFileName into shell.menu.  A file that cannot be opened
 // goes to the error handler as a missing menu file, a malformed line ends

@@ -20,16 +20,8 @@ constexpr int kBottomFrameRow = 22;
 constexpr int kNoticeRow = 23;
 constexpr int kKeyBarRow = 24;
 constexpr int kInnerWidth = 78;
-constexpr int kDateColumn = 3;
-constexpr int kClockColumn = 68;
 constexpr int kCapsColumn = 1;
 constexpr int kNumColumn = 78;
-// The selections stand about the middle row of the frame, in one column or
-// in two side by side.
-constexpr int kSelectionsMiddleRow = 13;
-constexpr int kOneColumnLeft = 22;
-constexpr int kTwoColumnsLeft = 6;
-constexpr int kTwoColumnsRight = 42;
 
 struct KeyLabel {
     const char* text;
@@ -67,7 +59,7 @@ void ComposeFrame(ScreenImage& image, const FrameStyle& style, int attr) {
         ImagePrint(image, std::string(kScreenColumns, ' '), row, 1, attr);
 }
 
-void ComposeCentred(ScreenImage& image, const std::string& text, int row, int attr) {
+void ComposeCentred(ScreenImage& image, std::string_view text, int row, int attr) {
     ImagePrint(image, text, row, CentredColumn(static_cast<int>(text.size())), attr);
 }
 
@@ -91,7 +83,8 @@ void PrintIn(Pc& pc, std::string_view text, int row, int column, int fg, int bg)
     PrintText(pc, text);
 }
 
-// The layout values of n selections (-1 to 26).
+}  // namespace
+
 MenuLayout ComputeLayout(int n) {
     MenuLayout layout;
     if (n <= kOneColumnLimit) {
@@ -109,8 +102,6 @@ MenuLayout ComputeLayout(int n) {
     }
     return layout;
 }
-
-}  // namespace
 
 void DrawMenuScreen(Shell& shell) {
     Pc& pc = shell.pc;

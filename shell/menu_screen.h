@@ -36,6 +36,23 @@ inline constexpr std::array<FrameStyle, 12> kFrameStyles = {{
 inline constexpr int kLastFrameStyle = 11;
 inline constexpr int kFallbackFrameStyle = 1;
 
+// Where row 2's date ("dd MON yyyy") and clock ("hh:mm:ss AM") stand.
+inline constexpr int kDateColumn = 3;
+inline constexpr int kDateWidth = 11;
+inline constexpr int kClockColumn = 68;
+inline constexpr int kClockWidth = 11;
+// The frame's right edge; a selection's text stops short of it.
+inline constexpr int kRightFrameColumn = kScreenColumns;
+// The selections stand about the middle row of the frame, in one column or
+// in two side by side.
+inline constexpr int kSelectionsMiddleRow = 13;
+inline constexpr int kOneColumnLeft = 22;
+inline constexpr int kTwoColumnsLeft = 6;
+inline constexpr int kTwoColumnsRight = 42;
+
+// Where n selections (-1 to 26) stand.
+MenuLayout ComputeLayout(int n);
+
 // Draws the menu into menuImage, highlights selection 1 and shows it.
 void DrawMenuScreen(Shell& shell);
 

@@ -48,7 +48,7 @@ struct ShellOptions {
 };
 
 // What the error handler must know about the step that failed.
-enum class ErrorContext { None, OpeningMenuFile, MalformedMenuLine };
+enum class ErrorContext { None, OpeningMenuFile, ReadingMenuFile, MalformedMenuLine };
 
 struct Shell {
     explicit Shell(Pc& pc) : pc(pc) {}
@@ -69,6 +69,8 @@ struct Shell {
     MenuLayout layout;
     HighlightState highlight;
     ErrorContext errorContext = ErrorContext::None;
+    // The stderr line for an end that the menu file caused, or empty.
+    std::string endDiagnostic;
 };
 
 }  // namespace korvel

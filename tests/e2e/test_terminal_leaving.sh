@@ -74,11 +74,13 @@ wait_for "** ERROR ** Problem reading"
 [ "$(pane '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden after the malformed file"
 modes_restored || fail "the malformed file left the terminal modes changed"
 
-# A wrong file name: nothing shown, nothing cleared, the cursor where it was.
+# A wrong file name: nothing shown, nothing cleared, only its diagnostic
+# line on stderr below what was there.
 RUN_MARKER="typed before the menu" write_runner NOTES.TXT
 start_runner
 [ "$(exit_status)" = 1 ] || fail "a wrong name ended with $(cat "$WORK/status")"
-[ "$(screen | sed '/^$/d')" = "typed before the menu" ] || fail "a wrong name changed the screen"
-[ "$(pane '#{cursor_x},#{cursor_y}')" = "0,1" ] || fail "a wrong name moved the cursor"
+[ "$(screen | sed '/^$/d')" = "typed before the menu
+NOTES.TXT: error: the name of a menu file ends in KAV" ] || fail "a wrong name changed the screen"
+[ "$(pane '#{cursor_x},#{cursor_y}')" = "0,2" ] || fail "a wrong name moved the cursor"
 modes_restored || fail "a wrong name changed the terminal modes"
 echo "terminal leaving passed"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "menu_fixtures.h"
+#include "screen/line_reader.h"
 
 namespace korvel::testing {
 namespace {
@@ -47,9 +48,9 @@ TEST(OddMenuFiles, LongNameOfAMenuThatExistsLoadsIt) {
     EXPECT_EQ(s.Attr(12, 22), kHighlightAttr);
 }
 
-TEST(OddMenuFiles, MegabyteLinesLoadAndDrawWithinTheScreen) {
+TEST(OddMenuFiles, LinesAsLongAsTheCapLoadAndDrawWithinTheScreen) {
     Scenario s;
-    const std::string huge(1 << 20, 'x');
+    const std::string huge(kLineCap - 32, 'x');
     s.File("MAIN.KAV", MenuFile(HeaderLine(huge), {"^" + huge + "^ECHO A^", "~" + huge + "~", "^Item B^ECHO B^"}));
     s.Then([&](Pc&) {
         EXPECT_EQ(s.Text(12, 22, 6), "(A) xx");
@@ -62,6 +63,33 @@ TEST(OddMenuFiles, MegabyteLinesLoadAndDrawWithinTheScreen) {
     s.Type("b");
     EXPECT_EQ(s.Run(), 0);
     EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO B\r\n");
+}
+
+// A line longer than the cap keeps its first kLineCap bytes and the rest of
+// it is passed over: fields that close within the cap are read, a field
+// that closes beyond it is not, and the next line is read as usual.
+TEST(OddMenuFiles, LinesBeyondTheCapKeepTheirFirstPart) {
+    const std::string beyond(3 * kLineCap, 'x');
+    struct Case {
+        std::string line;
+        std::string shown;  // row 12 from column 22
+    };
+    const Case cases[] = {
+        {"^Long tail^ECHO A^" + beyond, "(A) Long tail"},
+        {"^Long field^ECHO A^ECHO " + beyond + "^ECHO C^", "(A) Long field"},
+        {"^" + beyond + "^ECHO A^", ""},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.File("MAIN.KAV", MenuFile(HeaderLine("Capped"), {c.line, "~" + beyond, "^Item B^ECHO B^"}));
+        s.Then([&](Pc&) {
+            EXPECT_EQ(s.Text(12, 22, static_cast<int>(c.shown.size()) + 1), c.shown + " ") << c.shown;
+            EXPECT_EQ(s.Text(13, 22, 10), "(B) Item B") << c.shown;
+        });
+        s.Type("b");
+        EXPECT_EQ(s.Run(), 0) << c.shown;
+        EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO B\r\n") << c.shown;
+    }
 }
 
 // Every byte but the line ends, the delimiters and Ctrl+Z, in texts and

@@ -145,3 +145,50 @@ TEST(Password, DecodingAndSanitising) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// A later tilde line rewrites only the fields it has: the lines after them
+// stay, in the entry's one buffer, whatever their lengths.
+TEST(MenuModel, ATildeLineRewritesOnlyItsOwnFields) {
+    struct Case {
+        std::vector<std::string> tildeLines;
+        std::vector<std::string> expected;  // explanation lines 1 to 4
+    };
+    const Case cases[] = {
+        {{"~one~two~three~", "~ONE~"}, {"ONE", "two", "three", ""}},
+        {{"~one~two~three~", "~a much longer first line~"}, {"a much longer first line", "two", "three", ""}},
+        {{"~one~two~three~", "~~~"}, {"", "", "three", ""}},
+        {{"~one~", "~1~2~3~4~"}, {"1", "2", "3", "4"}},
+        {{"~one~two~", "~unclosed"}, {"one", "two", "", ""}},
+    };
+    for (const Case& c : cases) {
+        LoadedMenu menu;
+        ASSERT_EQ(AddMenuLine(menu, "^H^"), LineResult::Accepted);
+        ASSERT_EQ(AddMenuLine(menu, "^Sel^"), LineResult::Accepted);
+        for (const std::string& line : c.tildeLines) ASSERT_EQ(AddMenuLine(menu, line), LineResult::Accepted);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(menu.entries[1].explanationLines[i], c.expected[static_cast<std::size_t>(i - 1)])
+                << c.tildeLines.back() << " line " << i;
+    }
+}
+
+// A menu cleared in place is the empty menu again, ready for the next file.
+TEST(MenuModel, ClearingInPlaceLeavesNothingOfTheLastMenu) {
+    LoadedMenu menu;
+    for (const char* line : {"2x3^Title^7^", "~help~", "^Sel^ECHO^", "~tip~"})
+        ASSERT_EQ(AddMenuLine(menu, line), LineResult::Accepted);
+    ConvertSettings(menu);
+    menu.clear();
+    EXPECT_EQ(menu.selectionCount, -1);
+    EXPECT_EQ(menu.S(1), 0);
+    for (const MenuEntry& entry : menu.entries) {
+        EXPECT_EQ(entry.passwordField, "");
+        for (int k = 1; k <= kCaretFields; ++k) EXPECT_EQ(entry.displayFields[k], "");
+        for (int i = 1; i <= kTildeFields; ++i) EXPECT_EQ(entry.explanationLines[i], "");
+    }
+}
+
+}  // namespace
+}  // namespace korvel

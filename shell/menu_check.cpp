@@ -1,0 +1,291 @@
+#include "shell/menu_check.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "screen/conversions.h"
+#include "screen/text_encoding.h"
+#include "popup/help_screen.h"
+#include "shell/menu_model.h"
+#include "shell/menu_screen.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kColourSettings = 9;
+constexpr int kLastColour = 20;
+constexpr int kFewestSettings = 10;
+constexpr int kFirstPrintableCode = 32;
+constexpr int kDeleteCode = 127;
+
+struct SettingRange {
+    int first;
+    int last;
+    int lowest;
+    int highest;
+};
+// S11 to S20 are read but never used, so any number will do there.
+constexpr std::array<SettingRange, 2> kSettingRanges = {{
+    {1, kColourSettings, 0, kLastColour},
+    {kFrameStyleSetting, kFrameStyleSetting, 0, kLastFrameStyle},
+}};
+
+// How one line's text is encoded, for telling a file that mixes them.
+enum class LineEncoding { Ascii, Utf8, Other };
+
+LineEncoding EncodingOf(std::string_view line) {
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) >= 0x80) return IsUtf8Text(line) ? LineEncoding::Utf8 : LineEncoding::Other;
+    return LineEncoding::Ascii;
+}
+
+// A setting written as a number: blanks, a sign, digits, a fraction.
+bool IsPlainNumber(std::string_view text) {
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos) return false;
+    if (text[at] == '-' || text[at] == '+') ++at;
+    bool digits = false, point = false;
+    for (; at < text.size(); ++at) {
+        if (text[at] >= '0' && text[at] <= '9') digits = true;
+        else if (text[at] == '.' && !point) point = true;
+        else return false;
+    }
+    return digits;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+struct Checker {
+    std::string_view file;
+    std::vector<Finding> findings;
+    LoadedMenu menu;
+    std::array<long, kMenuEntries> entryLine{};  // the line that opened each entry
+    long firstUtf8Line = 0;
+    long firstOtherLine = 0;
+
+    void add(long line, Severity severity, const std::string& reason) {
+        findings.push_back({severity, line, Diagnostic(file, line, severity, reason)});
+    }
+    void warn(long line, const std::string& reason) { add(line, Severity::Warning, reason); }
+
+    LineResult checkLine(long number, std::string_view line);
+    void checkFields(long number, std::string_view line, char delimiter, std::size_t from);
+    void checkPasswordText(long number, std::string_view line);
+    void checkEncoding(long number, std::string_view line);
+    void checkMenu();
+    void checkSettings();
+    void checkTitle();
+    void checkSelectionWidths();
+    void checkExplanations();
+    void checkPasswords();
+};
+
+void Checker::checkEncoding(long number, std::string_view line) {
+    const LineEncoding encoding = EncodingOf(line);
+    long& first = encoding == LineEncoding::Utf8 ? firstUtf8Line : firstOtherLine;
+    if (encoding != LineEncoding::Ascii && first == 0) first = number;
+}
+
+// The fields of a line from its first delimiter on: how many there are, and
+// text after the last delimiter, which is dropped.
+void Checker::checkFields(long number, std::string_view line, char delimiter, std::size_t from) {
+    const bool tilde = delimiter == kTilde;
+    const std::size_t last = line.rfind(delimiter);
+    if (last != std::string_view::npos && last + 1 < line.size())
+        warn(number,
+             "text after the last " + std::string(1, delimiter) + " is dropped: " + Quoted(line.substr(last + 1)));
+    int fields = 0;
+    for (std::size_t at = line.find(delimiter, from); at != std::string_view::npos && at < last;
+         at = line.find(delimiter, at + 1))
+        ++fields;
+    if (tilde && fields > kTildeFields)
+        warn(number, "more than " + std::to_string(kTildeFields) + " explanation lines; the rest are dropped");
+    const bool header = !tilde && menu.selectionCount == 0;
+    const int commands = fields - 1;
+    if (!tilde && !header && commands > kLastCommandField - kFirstCommandField + 1)
+        warn(number, "more than " + std::to_string(kLastCommandField - kFirstCommandField + 1) +
+                         " commands; the rest are dropped");
+}
+
+void Checker::checkPasswordText(long number, std::string_view line) {
+    const std::string_view before = line.substr(0, line.find(kCaret));
+    if (!before.empty() && !IsPasswordField(before))
+        warn(number, "the text before the first ^ is ignored: a password field begins and ends with a digit");
+}
+
+LineResult Checker::checkLine(long number, std::string_view line) {
+    checkEncoding(number, line);
+    const bool tildeLine = !line.empty() && line.front() == kTilde;
+    const bool caretLine = line.find(kCaret) != std::string_view::npos;
+    if (tildeLine && !caretLine && menu.selectionCount < 0)
+        warn(number, "an explanation line before the header belongs to no selection and is ignored");
+    const int before = menu.selectionCount;
+    const LineResult result = AddMenuLine(menu, line);
+    if (result == LineResult::Malformed) {
+        add(number, Severity::Error, std::string(MalformedReason(line)));
+        return result;
+    }
+    if (result == LineResult::MenuFull) {
+        warn(number, "a selection beyond the 26th is ignored, with every line after it");
+        return result;
+    }
+    if (menu.selectionCount != before) entryLine[static_cast<std::size_t>(menu.selectionCount)] = number;
+    if (tildeLine) {
+        checkFields(number, line, kTilde, 0);
+        return result;
+    }
+    if (line.front() != kCaret) checkPasswordText(number, line);
+    checkFields(number, line, kCaret, line.find(kCaret));
+    return result;
+}
+
+void Checker::checkSettings() {
+    const long line = entryLine[0];
+    int present = 0;
+    for (int s = 1; s <= kSettings; ++s) {
+        const std::string_view field = menu.entries[0].displayFields[s + 1];
+        if (!field.empty()) present = s;
+    }
+    if (present < kFewestSettings)
+        warn(line, "the header has " + std::to_string(present) + " settings, fewer than " +
+                       std::to_string(kFewestSettings) + "; the missing ones are 0");
+    for (int s = 1; s <= std::max(present, kFewestSettings); ++s) {
+        const std::string_view field = menu.entries[0].displayFields[s + 1];
+        if (s <= present && !IsPlainNumber(field)) {
+            warn(line, "setting S" + std::to_string(s) + " " + Quoted(field) + " is not a number; it reads as " +
+                           std::to_string(menu.S(s)));
+            continue;
+        }
+        for (const SettingRange& range : kSettingRanges)
+            if (s >= range.first && s <= range.last && (menu.S(s) < range.lowest || menu.S(s) > range.highest))
+                warn(line, "setting S" + std::to_string(s) + " is " + std::to_string(menu.S(s)) + ", outside " +
+                               std::to_string(range.lowest) + " to " + std::to_string(range.highest));
+    }
+}
+
+void Checker::checkTitle() {
+    const int width = static_cast<int>(menu.title().size());
+    if (width == 0) return;
+    const int left = CentredColumn(width);
+    const int right = left + width - 1;
+    if (left < kDateColumn + kDateWidth || right >= kClockColumn)
+        warn(entryLine[0],
+             "the title is " + std::to_string(width) + " characters wide and runs into the date or the clock");
+}
+
+void Checker::checkSelectionWidths() {
+    const MenuLayout layout = ComputeLayout(menu.selectionCount);
+    const bool twoColumns = layout.column2 != layout.column1;
+    for (int n = 1; n <= menu.selectionCount; ++n) {
+        const bool secondColumn = twoColumns && n > layout.rowsInColumn1;
+        const int column = secondColumn ? layout.column2 : layout.column1;
+        const int room = (twoColumns && !secondColumn ? layout.column2 : kRightFrameColumn) - column;
+        const int width = static_cast<int>(menu.text(n).size());
+        if (width > room)
+            warn(entryLine[static_cast<std::size_t>(n)],
+                 "selection " + std::string(1, SelectionLetter(n)) + "'s text is " + std::to_string(width) +
+                     " characters wide; its column has room for " + std::to_string(room));
+    }
+}
+
+void Checker::checkExplanations() {
+    for (int n = 0; n <= menu.selectionCount; ++n) {
+        const MenuEntry& entry = menu.entries[static_cast<std::size_t>(n)];
+        const long line = entryLine[static_cast<std::size_t>(n)];
+        const std::string whose =
+            n == 0 ? std::string("the header") : "selection " + std::string(1, SelectionLetter(n));
+        for (int i = 1; i <= kTildeFields; ++i) {
+            const std::string_view text = entry.explanationLines[i];
+            if (text.empty()) continue;
+            if (i > kShownExplanationLines)
+                warn(line, whose + "'s explanation line " + std::to_string(i) + " is beyond the " +
+                               std::to_string(kShownExplanationLines) + " that F2 shows");
+            else if (text.size() > kExplanationWidth)
+                warn(line, whose + "'s explanation line " + std::to_string(i) + " is " + std::to_string(text.size()) +
+                               " characters wide; F2 shows " + std::to_string(kExplanationWidth));
+        }
+    }
+}
+
+// Typed keys arrive as code page 437 codes; a control code or DEL is a key
+// with a meaning of its own, never a character of a password.
+void Checker::checkPasswords() {
+    for (int n = 0; n <= menu.selectionCount; ++n) {
+        const std::string& field = menu.entries[static_cast<std::size_t>(n)].passwordField;
+        if (field.empty()) continue;
+        for (const char c : DecodePassword(field)) {
+            const int code = static_cast<unsigned char>(c);
+            if (code >= kFirstPrintableCode && code != kDeleteCode) continue;
+            warn(entryLine[static_cast<std::size_t>(n)],
+                 "the password decodes to a character that cannot be typed (code " + std::to_string(code) + ")");
+            break;
+        }
+    }
+}
+
+void Checker::checkMenu() {
+    if (firstUtf8Line != 0 && firstOtherLine != 0)
+        warn(firstOtherLine, "this line is not UTF-8 but line " + std::to_string(firstUtf8Line) +
+                                 " is; the file mixes encodings and is read as code page 437");
+    if (menu.selectionCount < 0) return;
+    checkSettings();
+    checkTitle();
+    checkSelectionWidths();
+    checkExplanations();
+    checkPasswords();
+}
+
+}  // namespace
+
+std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& source) {
+    Checker checker{file, {}, {}, {}, 0, 0};
+    LineReader reader;
+    std::string_view line;
+    for (;;) {
+        const ReadStatus status = NextLine(reader, source, line);
+        if (status == ReadStatus::End) break;
+        if (status == ReadStatus::Failed) {
+            checker.add(reader.linesRead + 1, Severity::Error, ReadFailureReason(errno));
+            return checker.findings;
+        }
+        const LineResult result = checker.checkLine(reader.linesRead, line);
+        // The menu reads no further than its first error: a file that goes
+        // on without end is not read to its end here either.
+        if (result == LineResult::Malformed) return checker.findings;
+        if (result == LineResult::MenuFull) break;
+    }
+    FinishMenu(checker.menu, reader.encoding.IsUtf8());
+    checker.checkMenu();
+    std::stable_sort(checker.findings.begin(), checker.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return checker.findings;
+}
+
+std::vector<Finding> CheckMenuFile(const std::string& path) {
+    const OpenedText opened = OpenTextForReading(path);
+    if (opened.fd < 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
+    std::vector<Finding> findings = CheckMenuSource(path, DescriptorSource(opened.fd));
+    close(opened.fd);
+    return findings;
+}
+
+int CheckMenuFiles(const std::vector<std::string>& paths) {
+    int status = 0;
+    for (const std::string& path : paths) {
+        for (const Finding& finding : CheckMenuFile(path)) {
+            std::fprintf(stderr, "%s\n", finding.text.c_str());
+            if (finding.severity == Severity::Error) status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace korvel

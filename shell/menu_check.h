@@ -1,0 +1,35 @@
+// Checking menu files without a terminal: each file is read as the menu
+// reads it (the same block reader, line cap and line parser) and every
+// problem is told in the form compilers use, "FILE:LINE: error: reason" or
+// "FILE:LINE: warning: reason".  Errors are what end the menu; warnings are
+// what it silently changes or drops.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/line_reader.h"
+#include "shell/menu_file.h"
+
+namespace korvel {
+
+struct Finding {
+    Severity severity;
+    long line;         // 0 for the whole file
+    std::string text;  // the whole diagnostic line
+};
+
+// The problems of the menu file whose bytes come from source, named file,
+// in the order of their lines.  Reading stops where the menu stops: at the
+// first error, or at a 27th selection.
+std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& source);
+
+// The problems of the menu file at path, named as given.
+std::vector<Finding> CheckMenuFile(const std::string& path);
+
+// Writes every file's problems on stderr; 0 when none is an error, 1 when
+// any file has an error.
+int CheckMenuFiles(const std::vector<std::string>& paths);
+
+}  // namespace korvel
