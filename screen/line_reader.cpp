@@ -13,6 +13,8 @@ namespace korvel {
 
 namespace {
 
+constexpr mode_t kNewTextFileMode = 0666;  // narrowed by the umask
+
 
 // The first byte of 0x80 or above, or end: ASCII needs no UTF-8 check.
 const char* FirstHighByte(const char* from, const char* end) {
@@ -157,9 +159,10 @@ ReadStatus NextLine(LineReader& reader, const ByteSource& source, std::string_vi
     return ReadStatus::Line;
 }
 
-OpenedText OpenTextForReading(const std::string& hostPath) {
+OpenedText OpenRegularText(const std::string& hostPath, OpenFor use) {
     OpenedText opened;
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int access = use == OpenFor::Reading ? O_RDONLY : O_RDWR | O_CREAT;
+    const int fd = open(hostPath.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewTextFileMode);
     if (fd < 0) {
         opened.error = errno;
         // A socket cannot be opened at all; it is still no regular file.
@@ -174,7 +177,11 @@ OpenedText OpenTextForReading(const std::string& hostPath) {
         close(fd);
         return opened;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        opened.error = errno;
+        close(fd);
+        return opened;
+    }
     opened.fd = fd;
     return opened;
 }

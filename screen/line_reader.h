@@ -51,14 +51,16 @@ ReadStatus PeekText(LineReader& reader, const ByteSource& source);
 // call.  After Failed, a later call goes on from where the read stopped.
 ReadStatus NextLine(LineReader& reader, const ByteSource& source, std::string_view& line);
 
-// A file opened for reading without ever blocking: a FIFO, a device or a
-// socket is refused before anything is read from it.
+// A text file opened without ever blocking: a FIFO, a device or a socket
+// is refused before anything is read from it or written to it.  For
+// appending, a missing file is made (its mode narrowed by the umask).
+enum class OpenFor { Reading, Appending };
 struct OpenedText {
     int fd = -1;
     int error = 0;            // errno of a failed open
     bool notRegular = false;  // it exists but is not a regular file
 };
-OpenedText OpenTextForReading(const std::string& hostPath);
+OpenedText OpenRegularText(const std::string& hostPath, OpenFor use = OpenFor::Reading);
 
 // A source reading the descriptor, going on after an interrupted read.
 ByteSource DescriptorSource(int fd);

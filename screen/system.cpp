@@ -217,16 +217,11 @@ int ScanTextEnd(int fd, FileChannel& channel) {
 // A file to append to, made when it is missing.  Only a regular file is
 // taken; a FIFO or a device would block or never end.
 int OpenForAppend(FileChannel& channel) {
-    const int fd = open(channel.hostPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFileMode);
-    if (fd < 0) return DosErrorOf(errno, channel.hostPath);
-    struct stat info {};
-    int code = 0;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        code = dos_error::kPathFileAccess;
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        code = DosErrorOf(errno, channel.hostPath);
-    else
-        code = ScanTextEnd(fd, channel);
+    const OpenedText opened = OpenRegularText(channel.hostPath, OpenFor::Appending);
+    if (opened.notRegular) return dos_error::kPathFileAccess;
+    if (opened.fd < 0) return DosErrorOf(opened.error, channel.hostPath);
+    const int fd = opened.fd;
+    int code = ScanTextEnd(fd, channel);
     if (code == 0) channel.stream = fdopen(fd, "r+b");
     if (code == 0 && !channel.stream) code = DosErrorOf(errno, channel.hostPath);
     if (code != 0) {
@@ -240,7 +235,7 @@ int OpenForAppend(FileChannel& channel) {
 // directory) is refused without blocking and without a byte read from it.
 // A file that is missing needs no reason: its own screen says so.
 int OpenInput(FileChannel& channel, std::string_view name, const std::string& hostPath) {
-    const OpenedText opened = OpenTextForReading(hostPath);
+    const OpenedText opened = OpenRegularText(hostPath);
     if (opened.fd < 0) {
         const bool missing = !opened.notRegular && (opened.error == ENOENT || opened.error == ENOTDIR);
         channel.readFailure = missing ? std::string() : OpenFailureReason(opened);

@@ -270,7 +270,7 @@ std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& so
 }
 
 std::vector<Finding> CheckMenuFile(const std::string& path) {
-    const OpenedText opened = OpenTextForReading(path);
+    const OpenedText opened = OpenRegularText(path);
     if (opened.fd < 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
     std::vector<Finding> findings = CheckMenuSource(path, DescriptorSource(opened.fd));
     close(opened.fd);

@@ -183,7 +183,7 @@ struct ScratchFolder {
 
 // A FIFO with no writer, a link to /dev/zero, a directory: each refused at
 // once, none of them read.  A sparse file of 4 GB is a regular file.
-TEST(OpenTextForReading, RefusesWhatIsNotARegularFileWithoutBlocking) {
+TEST(OpenRegularText, RefusesWhatIsNotARegularFileWithoutBlocking) {
     ScratchFolder folder;
     const fs::path fifo = folder.path / "PIPE.KAV";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -205,7 +205,7 @@ TEST(OpenTextForReading, RefusesWhatIsNotARegularFileWithoutBlocking) {
         {sparse, true, ""},
     };
     for (const Case& c : cases) {
-        const OpenedText opened = OpenTextForReading(c.path.string());
+        const OpenedText opened = OpenRegularText(c.path.string());
         EXPECT_EQ(opened.fd >= 0, c.opens) << c.path;
         if (opened.fd >= 0) {
             EXPECT_EQ(fcntl(opened.fd, F_GETFL) & O_NONBLOCK, 0) << c.path;
