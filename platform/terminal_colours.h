@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace korvel {
 
@@ -38,6 +39,13 @@ struct CellStyle {
 extern const std::array<std::uint8_t, 16> kDosToAnsiColour;
 
 CellStyle StyleOfAttribute(std::uint8_t attribute, TerminalPalette palette);
+
+// The one select-graphic-rendition sequence (ESC [ ... m) that changes
+// the terminal's drawing style from *from to to: empty when nothing
+// changes, starting with a reset (0) when from is unknown (nullptr) or an
+// attribute is to be turned off.  Foreground and background go in the same
+// sequence; a monochrome palette sends no colours.
+std::string SgrChange(const CellStyle* from, const CellStyle& to, TerminalPalette palette);
 
 // Colour pairs: pair 0 is black on black, the others foreground over
 // background, so every style of a palette has one (0 for monochrome).

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/descriptor_write.h"
+
 namespace korvel {
 
 namespace {
@@ -17,9 +19,13 @@ void AppendCapability(std::string& out, const char* capability) {
     if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) out += capability;
 }
 
-int WriteByte(int c) {
-    const char byte = static_cast<char>(c);
-    return write(STDOUT_FILENO, &byte, 1) == 1 ? c : EOF;
+// tputs hands its output over a byte at a time; it is gathered here and
+// written at once.
+std::string gTputsOutput;
+
+int GatherByte(int c) {
+    gTputsOutput += static_cast<char>(c);
+    return c;
 }
 
 }  // namespace
@@ -43,7 +49,11 @@ void StayOnNormalScreen() {
     char* leave = tigetstr("rmcup");
     auto present = [](const char* value) { return value != nullptr && value != reinterpret_cast<char*>(-1); };
     curs_set(0);
-    if (present(enter) && present(leave)) tputs(leave, 1, WriteByte);
+    if (present(enter) && present(leave)) {
+        gTputsOutput.clear();
+        tputs(leave, 1, GatherByte);
+        WriteAll(STDOUT_FILENO, gTputsOutput);
+    }
     for (char* value : {enter, leave})
         if (present(value)) value[0] = '\0';
 }
@@ -56,6 +66,23 @@ std::string LeavingSequence(int row, bool scroll) {
     AppendCapability(out, cursor_normal);
     if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, 0));
     out += scroll ? "\r\n" : "\r";
+    return out;
+}
+
+DrawingCodes ReadDrawingCodes() {
+    DrawingCodes codes;
+    AppendCapability(codes.resetAttributes, exit_attribute_mode);
+    AppendCapability(codes.resetAttributes, exit_alt_charset_mode);
+    AppendCapability(codes.clearScreen, clear_screen);
+    AppendCapability(codes.altCharsetOn, enter_alt_charset_mode);
+    AppendCapability(codes.altCharsetOff, exit_alt_charset_mode);
+    codes.lastCellScrolls = auto_right_margin && !eat_newline_glitch;
+    return codes;
+}
+
+std::string CursorAddress(int row, int column) {
+    std::string out;
+    if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, column));
     return out;
 }
 

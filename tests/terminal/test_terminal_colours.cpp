@@ -114,5 +114,43 @@ TEST(TerminalColours, PaletteChoice) {
             << (c.noColour ? c.noColour : "unset") << " " << c.colours << " " << c.pairs;
 }
 
+// The style sequence between two cells: one sequence for foreground and
+// background, only what differs, a reset only to turn something off or
+// when the terminal's state is not known.
+TEST(TerminalColours, OneStyleSequenceForWhatChanges) {
+    const CellStyle whiteOnBlue = Style(15, 4);
+    const CellStyle greyOnBlue = Style(7, 4);
+    const CellStyle blackOnCyan = Style(0, 6);
+    const CellStyle boldWhiteOnBlue = Style(7, 4, true);
+    const CellStyle blinkingGreyOnBlue = Style(7, 4, false, true);
+    const CellStyle underlined = Mono(false, false, true, false, false);
+    const CellStyle reverse = Mono(false, false, false, true, false);
+    const CellStyle brightReverse = Mono(true, false, false, true, false);
+    struct Case {
+        const CellStyle* from;
+        CellStyle to;
+        TerminalPalette palette;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, whiteOnBlue, TerminalPalette::Colours16, "\x1b[0;97;44m"},
+        {&whiteOnBlue, whiteOnBlue, TerminalPalette::Colours16, ""},
+        {&whiteOnBlue, greyOnBlue, TerminalPalette::Colours16, "\x1b[37m"},
+        {&greyOnBlue, blackOnCyan, TerminalPalette::Colours16, "\x1b[30;46m"},
+        {&greyOnBlue, boldWhiteOnBlue, TerminalPalette::Colours8, "\x1b[1m"},
+        {&boldWhiteOnBlue, greyOnBlue, TerminalPalette::Colours8, "\x1b[0;37;44m"},
+        {&greyOnBlue, blinkingGreyOnBlue, TerminalPalette::Colours16, "\x1b[5m"},
+        {&blinkingGreyOnBlue, blackOnCyan, TerminalPalette::Colours16, "\x1b[0;30;46m"},
+        {nullptr, underlined, TerminalPalette::Monochrome, "\x1b[0;4m"},
+        {&underlined, reverse, TerminalPalette::Monochrome, "\x1b[0;7m"},
+        {&reverse, brightReverse, TerminalPalette::Monochrome, "\x1b[1m"},
+        {&brightReverse, reverse, TerminalPalette::Monochrome, "\x1b[0;7m"},
+        {nullptr, CellStyle{}, TerminalPalette::Monochrome, "\x1b[0m"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SgrChange(c.from, c.to, c.palette), c.expected)
+            << (c.from ? Describe(*c.from) : "unknown") << " to " << Describe(c.to);
+}
+
 }  // namespace
 }  // namespace korvel
