@@ -291,7 +291,9 @@ void TerminalHost::leaveBelow(int lastRow) {
 void TerminalHost::pump(Pc& pc, bool mayWait) {
     if (restored_) return;
     pc_ = &pc;
-    present(pc);
+    // While keys wait to be taken (typed ahead, a paste) the screen is
+    // shown once they are, not after each: a paste costs one write a buffer.
+    if (pc.keyBuffer.empty() || !started_) present(pc);
     if (linuxConsole_) readLockKeys(pc);
     readInput(pc, mayWait);
 }
