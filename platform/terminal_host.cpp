@@ -512,10 +512,12 @@ void TerminalHost::bell() {
 }
 
 // A tone holds the speaker, not the program (see terminal_tones.h).
+// The page is shown as a tone starts; a silent click shows nothing, so that
+// keys waiting behind it are not held up by a drawing after each.
 void TerminalHost::tone(int hz, int ticks) {
-    presentAttached();
     const Speaker speaker = linuxConsole_ && speakerAllowed_ ? Speaker::Console : Speaker::Silent;
     const ToneAction action = PlanTone(speaker_, speaker, std::chrono::steady_clock::now(), hz, ticks);
+    if (action.sound || action.ringBell || action.waitFirst.count() > 0) presentAttached();
     SleepFor(action.waitFirst);
     // Not the console's owner: tones stay silent from now on.
     if (action.sound && ioctl(STDIN_FILENO, KDMKTONE, action.consoleArgument) != 0) speakerAllowed_ = false;
