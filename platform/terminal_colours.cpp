@@ -100,12 +100,5 @@ int ColourPairCount(TerminalPalette palette) {
     return palette == TerminalPalette::Monochrome ? 1 : ForegroundCount(palette) * 8;
 }
 
-int ColourPairOf(const CellStyle& style, TerminalPalette palette) {
-    if (palette == TerminalPalette::Monochrome) return 0;
-    return style.background * ForegroundCount(palette) + style.foreground;
-}
-
-int PairForeground(int pair, TerminalPalette palette) { return pair % ForegroundCount(palette); }
-int PairBackground(int pair, TerminalPalette palette) { return pair / ForegroundCount(palette); }
 
 }  // namespace korvel

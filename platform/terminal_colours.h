@@ -47,11 +47,8 @@ CellStyle StyleOfAttribute(std::uint8_t attribute, TerminalPalette palette);
 // sequence; a monochrome palette sends no colours.
 std::string SgrChange(const CellStyle* from, const CellStyle& to, TerminalPalette palette);
 
-// Colour pairs: pair 0 is black on black, the others foreground over
-// background, so every style of a palette has one (0 for monochrome).
+// The colour pairs a terminal must state to show every foreground over
+// every background of the palette (1 for monochrome).
 int ColourPairCount(TerminalPalette palette);
-int ColourPairOf(const CellStyle& style, TerminalPalette palette);
-int PairForeground(int pair, TerminalPalette palette);
-int PairBackground(int pair, TerminalPalette palette);
 
 }  // namespace korvel

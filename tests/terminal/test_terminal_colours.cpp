@@ -80,15 +80,18 @@ TEST(TerminalColours, MonochromeLooks) {
             << int{attribute};
 }
 
-TEST(TerminalColours, EveryStyleHasItsOwnPair) {
+// From an unknown state, every attribute byte's style is sent whole: its
+// attributes, then its own foreground (bright ones as 90-97 with 16
+// colours) and background, in one sequence.
+TEST(TerminalColours, EveryStyleSendsItsOwnColours) {
     for (TerminalPalette palette : {TerminalPalette::Colours16, TerminalPalette::Colours8}) {
         for (int attribute = 0; attribute < 256; ++attribute) {
             const CellStyle style = StyleOfAttribute(static_cast<std::uint8_t>(attribute), palette);
-            const int pair = ColourPairOf(style, palette);
-            ASSERT_GE(pair, 0);
-            ASSERT_LT(pair, ColourPairCount(palette));
-            EXPECT_EQ(PairForeground(pair, palette), style.foreground) << attribute;
-            EXPECT_EQ(PairBackground(pair, palette), style.background) << attribute;
+            const int foreground = style.foreground < 8 ? 30 + style.foreground : 90 + style.foreground - 8;
+            const std::string expected = std::string("\x1b[0") + (style.bold ? ";1" : "") + (style.blink ? ";5" : "") +
+                                         ";" + std::to_string(foreground) + ";" +
+                                         std::to_string(40 + style.background) + "m";
+            EXPECT_EQ(SgrChange(nullptr, style, palette), expected) << attribute;
         }
     }
     EXPECT_EQ(ColourPairCount(TerminalPalette::Colours16), 128);
