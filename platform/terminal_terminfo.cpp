@@ -33,7 +33,9 @@ int GatherByte(int c) {
 TerminalPalette ProbeTerminalPalette() {
     const char* noColour = std::getenv("NO_COLOR");
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return TerminalPalette::Monochrome;
+    // No descriptor: only the description's numbers are read, and the
+    // terminal is asked nothing (curses asks it when it starts).
+    if (setupterm(nullptr, -1, &error) != OK) return TerminalPalette::Monochrome;
     const TerminalPalette palette = ChoosePalette(noColour, tigetnum("colors"), tigetnum("pairs"));
     del_curterm(cur_term);
     return palette;
