@@ -16,6 +16,13 @@
  *   -P FILE   writes the first paint of the first run to FILE
  *   -D FILE   writes the answer to the first Down of the first run to FILE
  *             (it is also printed, escaped, as down_answer=)
+ *   -p KEYS   after the single keys of each run, pastes KEYS Down keys in
+ *             one write (default 0: none)
+ *   -S FILE   during the idle time, traces the program's system calls with
+ *             strace into FILE and counts them
+ *   -M COUNT  instead of all that: starts COUNT copies of the program, each
+ *             in a pty of its own, waits for every first paint and measures
+ *             their CPU time together over the idle time (-i)
  *
  * Every measurement reads the master side of the terminal, so bytes are
  * what the program wrote to its terminal.  A burst is output that goes
@@ -35,7 +42,18 @@
  *                has it), bytes written, context switches (wakeups).
  *                After it, the next burst of idle output is printed,
  *                escaped, as idle_sample=.
+ *   paste        from writing -p Down keys at once to the last byte of the
+ *                output they cause (until quiet): how fast keys are taken
+ *                when they come faster than a person types.
+ *   idle calls   system calls per second while idle, as strace counts them
+ *                (-S; strace slows the program, so run it apart).
  *   peak RSS     VmHWM of /proc/PID/status at the end of each run.
+ *   PSS          Pss of /proc/PID/smaps_rollup at the end of each run: the
+ *                memory the program costs, shared pages divided among their
+ *                users.
+ *   first paint  first_paint_end_epoch is the wall-clock time (s) of the last
+ *   end          byte of the first run's first paint, for matching a trace
+ *                made with strace -ttt.
  *
  * The results are printed as KEY=VALUE lines, medians over the runs (over
  * every key of every run for the Down figures); run.sh makes the table.
@@ -56,7 +74,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kColumns = 80, kRows = 25, kMaxRuns = 100, kMaxKeys = 100 };
+enum { kColumns = 80, kRows = 25, kMaxRuns = 100, kMaxKeys = 100, kMaxPaste = 1000, kMaxMany = 1000 };
 enum { kCaptureSize = 1 << 20 };
 
 static const double kStartOffset = 0.05;           /* s after a second begins */
@@ -65,6 +83,10 @@ static const double kIdleOffset = 0.50;
 static const double kFirstPaintWaitMs = 10000.0;
 static const double kAnswerWaitMs = 300.0;
 static const double kEndWaitMs = 2000.0;
+static const double kPasteQuietMs = 300.0;
+static const double kStraceAttachMs = 500.0;
+static const double kManyPaintWaitMs = 20000.0;
+static const double kManySettleMs = 1000.0;
 
 struct options {
     const char* dir;
@@ -75,6 +97,9 @@ struct options {
     const char* sequence;
     const char* paint_file;
     const char* down_file;
+    int paste_keys;
+    const char* strace_file;
+    int many;
     char** argv;
 };
 
@@ -106,6 +131,13 @@ static double monotonic_ms(void)
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static double wall_seconds(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return (double)t.tv_sec + t.tv_nsec / 1e9;
 }
 
 static double wall_fraction(void)
@@ -219,6 +251,19 @@ static void write_key(const char* sequence)
     if (write(master_fd, bytes, n) != (ssize_t)n) fail("write key");
 }
 
+/* Writes count Down keys in one write, as a paste arrives. */
+static void write_keys(const char* sequence, int count)
+{
+    static char bytes[kMaxPaste * 3];
+    const char* one = strcmp(sequence, "csi") == 0   ? "\033[B"
+                      : strcmp(sequence, "ss3") == 0 ? "\033OB"
+                      : cursor_keys_application      ? "\033OB"
+                                                     : "\033[B";
+    for (int i = 0; i < count; ++i) memcpy(bytes + 3 * i, one, 3);
+    size_t n = (size_t)count * 3;
+    if (write(master_fd, bytes, n) != (ssize_t)n) fail("write paste");
+}
+
 static const char* key_name(const char* sequence)
 {
     if (strcmp(sequence, "csi") == 0) return "ESC [ B";
@@ -226,14 +271,13 @@ static const char* key_name(const char* sequence)
     return cursor_keys_application ? "ESC O B (auto)" : "ESC [ B (auto)";
 }
 
-static void start_program(const struct options* o)
+/* Starts the program under a new pty; its master side goes to *fd. */
+static pid_t spawn_program(const struct options* o, int* fd)
 {
     struct winsize size = {kRows, kColumns, 0, 0};
-    child_ended = 0;
-    cursor_keys_application = 0;
-    child_pid = forkpty(&master_fd, NULL, NULL, &size);
-    if (child_pid < 0) fail("forkpty");
-    if (child_pid == 0) {
+    pid_t pid = forkpty(fd, NULL, NULL, &size);
+    if (pid < 0) fail("forkpty");
+    if (pid == 0) {
         if (o->dir && chdir(o->dir) != 0) {
             perror(o->dir);
             _exit(126);
@@ -248,6 +292,14 @@ static void start_program(const struct options* o)
         perror(o->argv[0]);
         _exit(127);
     }
+    return pid;
+}
+
+static void start_program(const struct options* o)
+{
+    child_ended = 0;
+    cursor_keys_application = 0;
+    child_pid = spawn_program(o, &master_fd);
 }
 
 /* Ends the program; returns its exit status (128 + signal for a signal). */
@@ -327,6 +379,58 @@ static long long status_field(pid_t pid, const char* name)
     return value;
 }
 
+/* A "Name:   value kB" field of /proc/PID/smaps_rollup, or -1. */
+static long long rollup_field(pid_t pid, const char* name)
+{
+    char path[64], line[256];
+    long long value = -1;
+    size_t length = strlen(name);
+    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (!f) return -1;
+    while (fgets(line, sizeof line, f)) {
+        if (strncmp(line, name, length) == 0 && line[length] == ':') {
+            value = strtoll(line + length + 1, NULL, 10);
+            break;
+        }
+    }
+    fclose(f);
+    return value;
+}
+
+/* Starts strace on a running program, writing its trace to file. */
+static pid_t start_strace(pid_t traced, const char* file)
+{
+    char pid_text[32];
+    snprintf(pid_text, sizeof pid_text, "%d", (int)traced);
+    pid_t pid = fork();
+    if (pid < 0) fail("fork");
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execlp("strace", "strace", "-f", "-qq", "-o", file, "-p", pid_text, (char*)NULL);
+        _exit(127);
+    }
+    return pid;
+}
+
+/* The system calls in a trace of strace: its lines, less the second
+   halves of calls that another thread's line interrupted. */
+static long long count_calls(const char* file)
+{
+    char line[4096];
+    long long calls = 0;
+    FILE* f = fopen(file, "r");
+    if (!f) return -1;
+    while (fgets(line, sizeof line, f))
+        if (strchr(line, '(') && !strstr(line, "resumed>")) ++calls;
+    fclose(f);
+    return calls;
+}
+
 static long long context_switches(pid_t pid)
 {
     return status_field(pid, "voluntary_ctxt_switches") + status_field(pid, "nonvoluntary_ctxt_switches");
@@ -378,18 +482,104 @@ static void print_capture(const char* key)
     putchar('\n');
 }
 
+/* -M: copies of the program idle side by side; their output is read (and
+   dropped) all the time, as a terminal would. */
+static int run_many(const struct options* o)
+{
+    static pid_t pids[kMaxMany];
+    static struct pollfd fds[kMaxMany];
+    static int painted[kMaxMany];
+    unsigned char buffer[65536];
+    int count = o->many, started = 0;
+    for (int i = 0; i < count; ++i) {
+        pids[i] = spawn_program(o, &fds[i].fd);
+        fds[i].events = POLLIN;
+        fcntl(fds[i].fd, F_SETFL, fcntl(fds[i].fd, F_GETFL) | O_NONBLOCK);
+    }
+    /* Reads whatever the copies wrote until deadline_ms; after the last
+       first paint, until settle_ms has passed without a new one. */
+    double last_paint = monotonic_ms(), deadline = last_paint + kManyPaintWaitMs;
+    long long ticks0 = 0, ns0 = 0, ticks1 = 0, ns1 = 0, pss = 0;
+    double t0 = 0, seconds = 0;
+    for (int phase = 0; phase < 2; ++phase) {
+        for (;;) {
+            double now = monotonic_ms();
+            if (now >= deadline) break;
+            if (phase == 0 && started == count && now >= last_paint + kManySettleMs) break;
+            double until = deadline;
+            if (phase == 0 && started == count && last_paint + kManySettleMs < until) until = last_paint + kManySettleMs;
+            int ready = poll(fds, (nfds_t)count, (int)(until - now) + 1);
+            if (ready < 0 && errno != EINTR) fail("poll");
+            for (int i = 0; i < count && ready > 0; ++i) {
+                if (!fds[i].revents) continue;
+                ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+                if (n <= 0) fds[i].fd = -fds[i].fd - 1; /* ended: not polled again */
+                else if (!painted[i]) {
+                    painted[i] = 1;
+                    ++started;
+                    last_paint = monotonic_ms();
+                }
+            }
+        }
+        if (phase == 0) {
+            for (int i = 0; i < count; ++i) {
+                ticks0 += cpu_ticks(pids[i]);
+                ns0 += cpu_ns(pids[i]);
+            }
+            t0 = monotonic_ms();
+            deadline = t0 + o->idle_s * 1e3;
+        }
+    }
+    seconds = (monotonic_ms() - t0) / 1e3;
+    for (int i = 0; i < count; ++i) {
+        ticks1 += cpu_ticks(pids[i]);
+        ns1 += cpu_ns(pids[i]);
+        pss += rollup_field(pids[i], "Pss");
+    }
+    /* All are asked to end at once; what has not ended after the wait is killed. */
+    for (int i = 0; i < count; ++i) kill(pids[i], SIGTERM);
+    int left = count;
+    double end = monotonic_ms() + kEndWaitMs;
+    while (left > 0 && monotonic_ms() < end) {
+        for (int i = 0; i < count; ++i) {
+            if (pids[i] > 0 && waitpid(pids[i], NULL, WNOHANG) == pids[i]) {
+                pids[i] = -pids[i];
+                --left;
+            }
+            /* Output not read could hold a copy in a write. */
+            if (fds[i].fd >= 0 && read(fds[i].fd, buffer, sizeof buffer) <= 0 && errno != EAGAIN)
+                fds[i].fd = -fds[i].fd - 1;
+        }
+        usleep(1000);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (pids[i] <= 0) continue;
+        kill(pids[i], SIGKILL);
+        waitpid(pids[i], NULL, 0);
+    }
+    for (int i = 0; i < count; ++i) close(fds[i].fd >= 0 ? fds[i].fd : -fds[i].fd - 1);
+    printf("program=%s\n", o->argv[0]);
+    printf("many_count=%d\n", count);
+    printf("many_painted=%d\n", started);
+    printf("many_cpu_pct=%.2f\n", 100.0 * (double)(ticks1 - ticks0) / (double)sysconf(_SC_CLK_TCK) / seconds);
+    printf("many_sched_cpu_pct=%.3f\n", 100.0 * (double)(ns1 - ns0) / 1e9 / seconds);
+    printf("many_pss_kb_each=%.0f\n", (double)pss / count);
+    return 0;
+}
+
 static void usage(void)
 {
     fprintf(stderr, "usage: ptybench [-C dir] [-n runs] [-k keys] [-i idle_s] [-q quiet_ms]\n"
-                    "                [-s auto|csi|ss3] [-P paint_file] [-D down_file] -- program [args...]\n");
+                    "                [-s auto|csi|ss3] [-P paint_file] [-D down_file] [-p paste_keys]\n"
+                    "                [-S strace_file] [-M copies] -- program [args...]\n");
     exit(2);
 }
 
 static struct options parse_options(int argc, char** argv)
 {
-    struct options o = {NULL, 5, 4, 10.0, 50.0, "auto", NULL, NULL, NULL};
+    struct options o = {NULL, 5, 4, 10.0, 50.0, "auto", NULL, NULL, 0, NULL, 0, NULL};
     int c;
-    while ((c = getopt(argc, argv, "+C:n:k:i:q:s:P:D:")) != -1) {
+    while ((c = getopt(argc, argv, "+C:n:k:i:q:s:P:D:p:S:M:")) != -1) {
         switch (c) {
         case 'C': o.dir = optarg; break;
         case 'n': o.runs = atoi(optarg); break;
@@ -399,11 +589,15 @@ static struct options parse_options(int argc, char** argv)
         case 's': o.sequence = optarg; break;
         case 'P': o.paint_file = optarg; break;
         case 'D': o.down_file = optarg; break;
+        case 'p': o.paste_keys = atoi(optarg); break;
+        case 'S': o.strace_file = optarg; break;
+        case 'M': o.many = atoi(optarg); break;
         default: usage();
         }
     }
     if (optind >= argc || o.runs < 1 || o.runs > kMaxRuns || o.keys < 0 || o.keys > kMaxKeys ||
-        o.quiet_ms <= 0 || o.idle_s < 0)
+        o.quiet_ms <= 0 || o.idle_s < 0 || o.paste_keys < 0 || o.paste_keys > kMaxPaste || o.many < 0 ||
+        o.many > kMaxMany)
         usage();
     if (strcmp(o.sequence, "auto") && strcmp(o.sequence, "csi") && strcmp(o.sequence, "ss3")) usage();
     o.argv = argv + optind;
@@ -418,6 +612,9 @@ int main(int argc, char** argv)
     static double down_bytes[kMaxRuns * kMaxKeys];
     int paints = 0, downs = 0, rss_samples = 0, unanswered = 0, ended_early = 0, exit_status = -1;
     double idle_cpu_pct = NAN, idle_sched_pct = NAN, idle_bytes_per_s = NAN, idle_wakeups_per_s = NAN;
+    double idle_calls_per_s = NAN, first_paint_end_epoch = NAN;
+    static double paste_ms[kMaxRuns], paste_bytes[kMaxRuns], pss_kb[kMaxRuns];
+    int pastes = 0, paste_unanswered = 0, pss_samples = 0;
     const char* sent = "none";
     struct burst background = {0, 0, 0};
     static unsigned char first_answer[16384];
@@ -426,6 +623,7 @@ int main(int argc, char** argv)
     size_t idle_sample_length = 0;
 
     signal(SIGPIPE, SIG_IGN);
+    if (o.many > 0) return run_many(&o);
     for (int run = 0; run < o.runs; ++run) {
         struct burst paint;
         drain_until_wall(kStartOffset, &background);
@@ -436,6 +634,7 @@ int main(int argc, char** argv)
         int got = read_burst(start, kFirstPaintWaitMs, o.quiet_ms, &paint);
         capturing = 0;
         if (run == 0 && o.paint_file) save_capture(o.paint_file);
+        if (run == 0 && paint.bytes > 0) first_paint_end_epoch = wall_seconds() - (monotonic_ms() - paint.last_ms) / 1e3;
         if (got > 0 || (got < 0 && paint.bytes > 0)) {
             paint_ms[paints] = paint.last_ms - start;
             paint_bytes[paints++] = (double)paint.bytes;
@@ -463,9 +662,30 @@ int main(int argc, char** argv)
                 ++unanswered;
             }
         }
+        if (o.paste_keys > 0 && !child_ended && drain_until_wall(kKeyOffsets[0], &background) == 0) {
+            struct burst answer;
+            double typed = monotonic_ms();
+            write_keys(o.sequence, o.paste_keys);
+            /* A program that answers each key late leaves gaps; a longer
+               quiet gap keeps them in one answer. */
+            got = read_burst(typed, kAnswerWaitMs, kPasteQuietMs, &answer);
+            if (answer.bytes > 0) {
+                paste_ms[pastes] = answer.last_ms - typed;
+                paste_bytes[pastes++] = (double)answer.bytes;
+            } else {
+                ++paste_unanswered;
+            }
+        }
         if (run == o.runs - 1 && o.idle_s > 0 && !child_ended) {
             struct burst idle = {0, 0, 0};
+            pid_t tracer = -1;
+            if (o.strace_file) {
+                unlink(o.strace_file);
+                tracer = start_strace(child_pid, o.strace_file);
+                drain_until(monotonic_ms() + kStraceAttachMs, &background);
+            }
             drain_until_wall(kIdleOffset, &background);
+            long long calls0 = o.strace_file ? count_calls(o.strace_file) : 0;
             long long ticks0 = cpu_ticks(child_pid), ns0 = cpu_ns(child_pid);
             long long switches0 = context_switches(child_pid);
             double t0 = monotonic_ms();
@@ -477,6 +697,11 @@ int main(int argc, char** argv)
                 if (ns0 >= 0 && ns1 >= 0) idle_sched_pct = 100.0 * (double)(ns1 - ns0) / 1e9 / seconds;
                 idle_bytes_per_s = (double)idle.bytes / seconds;
                 idle_wakeups_per_s = (double)(context_switches(child_pid) - switches0) / seconds;
+                if (o.strace_file) idle_calls_per_s = (double)(count_calls(o.strace_file) - calls0) / seconds;
+            }
+            if (tracer > 0) {
+                kill(tracer, SIGINT);
+                waitpid(tracer, NULL, 0);
             }
             /* One more second of idle output, kept to show what it is. */
             capturing = 1;
@@ -487,7 +712,10 @@ int main(int argc, char** argv)
             idle_sample_length = capture_length < sizeof idle_sample ? capture_length : sizeof idle_sample;
             memcpy(idle_sample, capture, idle_sample_length);
         }
-        if (!child_ended) rss_kb[rss_samples++] = (double)status_field(child_pid, "VmHWM");
+        if (!child_ended) {
+            rss_kb[rss_samples++] = (double)status_field(child_pid, "VmHWM");
+            pss_kb[pss_samples++] = (double)rollup_field(child_pid, "Pss");
+        }
         else ended_early = 1;
         exit_status = end_program();
         if (ended_early) break;
@@ -515,6 +743,13 @@ int main(int argc, char** argv)
     printf("idle_bytes_per_s=%.1f\n", idle_bytes_per_s);
     printf("idle_wakeups_per_s=%.1f\n", idle_wakeups_per_s);
     printf("peak_rss_kb=%.0f\n", median(rss_kb, rss_samples));
+    printf("pss_kb=%.0f\n", median(pss_kb, pss_samples));
+    printf("paste_keys=%d\n", o.paste_keys);
+    printf("paste_ms=%.3f\n", median(paste_ms, pastes));
+    printf("paste_bytes=%.0f\n", median(paste_bytes, pastes));
+    printf("paste_unanswered=%d\n", paste_unanswered);
+    printf("idle_calls_per_s=%.1f\n", idle_calls_per_s);
+    printf("first_paint_end_epoch=%.6f\n", first_paint_end_epoch);
     printf("ended_early=%d\n", ended_early);
     printf("exit_status=%d\n", exit_status);
     return 0;

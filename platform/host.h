@@ -50,7 +50,7 @@ public:
     // One short bell.
     virtual void bell() = 0;
     // A tone of hz for ticks clock ticks (18.2 a second).  The terminal host
-    // returns as it starts; a following tone waits for it to end.
+    // returns as it starts (see platform/terminal_tones.h).
     virtual void tone(int hz, int ticks) = 0;
     // Shows the page, then waits.
     virtual void delay(std::chrono::microseconds duration) = 0;

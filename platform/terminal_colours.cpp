@@ -30,7 +30,47 @@ CellStyle MonochromeStyle(std::uint8_t attribute) {
     return style;
 }
 
+// SGR codes.
+constexpr int kSgrReset = 0;
+constexpr int kSgrBold = 1;
+constexpr int kSgrUnderline = 4;
+constexpr int kSgrBlink = 5;
+constexpr int kSgrReverse = 7;
+constexpr int kSgrForeground = 30;        // + colour 0-7
+constexpr int kSgrBrightForeground = 90;  // + colour 8-15 less 8
+constexpr int kSgrBackground = 40;        // + colour 0-7
+
+int ForegroundCode(int colour) {
+    return colour < 8 ? kSgrForeground + colour : kSgrBrightForeground + colour - 8;
+}
+
+// Whether going from one style to the other turns an attribute off.
+bool TurnsOff(const CellStyle& from, const CellStyle& to) {
+    return (from.bold && !to.bold) || (from.blink && !to.blink) || (from.underline && !to.underline) ||
+           (from.reverse && !to.reverse);
+}
+
 }  // namespace
+
+std::string SgrChange(const CellStyle* from, const CellStyle& to, TerminalPalette palette) {
+    const bool reset = from == nullptr || TurnsOff(*from, to);
+    std::string codes;
+    auto add = [&codes](int code) {
+        if (!codes.empty()) codes += ';';
+        codes += std::to_string(code);
+    };
+    auto turnsOn = [&](bool CellStyle::*flag) { return to.*flag && (reset || !(from->*flag)); };
+    if (reset) add(kSgrReset);
+    if (turnsOn(&CellStyle::bold)) add(kSgrBold);
+    if (turnsOn(&CellStyle::underline)) add(kSgrUnderline);
+    if (turnsOn(&CellStyle::blink)) add(kSgrBlink);
+    if (turnsOn(&CellStyle::reverse)) add(kSgrReverse);
+    if (palette != TerminalPalette::Monochrome) {
+        if (reset || from->foreground != to.foreground) add(ForegroundCode(to.foreground));
+        if (reset || from->background != to.background) add(kSgrBackground + to.background);
+    }
+    return codes.empty() ? std::string() : "\x1b[" + codes + "m";
+}
 
 TerminalPalette ChoosePalette(const char* noColour, int colours, int pairs) {
     if (noColour != nullptr && noColour[0] != '\0') return TerminalPalette::Monochrome;
@@ -60,12 +100,5 @@ int ColourPairCount(TerminalPalette palette) {
     return palette == TerminalPalette::Monochrome ? 1 : ForegroundCount(palette) * 8;
 }
 
-int ColourPairOf(const CellStyle& style, TerminalPalette palette) {
-    if (palette == TerminalPalette::Monochrome) return 0;
-    return style.background * ForegroundCount(palette) + style.foreground;
-}
-
-int PairForeground(int pair, TerminalPalette palette) { return pair % ForegroundCount(palette); }
-int PairBackground(int pair, TerminalPalette palette) { return pair / ForegroundCount(palette); }
 
 }  // namespace korvel

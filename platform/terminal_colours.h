@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace korvel {
 
@@ -39,11 +40,15 @@ extern const std::array<std::uint8_t, 16> kDosToAnsiColour;
 
 CellStyle StyleOfAttribute(std::uint8_t attribute, TerminalPalette palette);
 
-// Colour pairs: pair 0 is black on black, the others foreground over
-// background, so every style of a palette has one (0 for monochrome).
+// The one select-graphic-rendition sequence (ESC [ ... m) that changes
+// the terminal's drawing style from *from to to: empty when nothing
+// changes, starting with a reset (0) when from is unknown (nullptr) or an
+// attribute is to be turned off.  Foreground and background go in the same
+// sequence; a monochrome palette sends no colours.
+std::string SgrChange(const CellStyle* from, const CellStyle& to, TerminalPalette palette);
+
+// The colour pairs a terminal must state to show every foreground over
+// every background of the palette (1 for monochrome).
 int ColourPairCount(TerminalPalette palette);
-int ColourPairOf(const CellStyle& style, TerminalPalette palette);
-int PairForeground(int pair, TerminalPalette palette);
-int PairBackground(int pair, TerminalPalette palette);
 
 }  // namespace korvel

@@ -31,11 +31,11 @@ namespace {
 
 constexpr int kEscDelayMs = 25;     // how long curses and the decoder wait for the rest of a key sequence
 // How long an idle poll waits for a key before it answers "none": until just
-// after the clock's next second, when the shown time changes, and never
-// longer than this, so an idle menu wakes about ten times a second.
-constexpr int kIdleWaitMs = 100;
+// after the clock's next second, when the shown time changes (a key, a
+// resize or a signal ends the wait sooner).  The Linux console's lock-key
+// lights are read on every poll, so there it waits no longer than this.
+constexpr int kLockLightWaitMs = 100;
 constexpr std::size_t kTypedAheadLimit = 4096;  // keys kept beyond the BIOS buffer, a long paste
-constexpr int kSpeakerClockHz = 1193180;  // the PC timer's input clock, which KDMKTONE divides
 constexpr int kColourCellLines = 8;       // scan lines of a character cell: CGA, MDA
 constexpr int kMonoCellLines = 14;
 constexpr int kCursorHidden = 0;          // curs_set values
@@ -109,10 +109,11 @@ int CursorVisibility(std::uint16_t shape, bool mono) {
     return end - start + 1 > cellLines / 2 ? kCursorBlock : kCursorNormal;
 }
 
-int IdleWaitMs() {
+int IdleWaitMs(bool followsLockLights) {
     using namespace std::chrono;
     const auto intoSecond = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
-    return std::min(kIdleWaitMs, static_cast<int>(1000 - intoSecond) + 1);
+    const int untilNextSecond = static_cast<int>(1000 - intoSecond) + 1;
+    return followsLockLights ? std::min(kLockLightWaitMs, untilNextSecond) : untilNextSecond;
 }
 
 void SleepFor(std::chrono::microseconds duration) {
@@ -135,6 +136,7 @@ void TerminalHost::start() {
     std::fflush(stdout);
     if (newterm(nullptr, stdout, stdin) == nullptr) FailToStart("cannot use the terminal type " + TerminalName());
     StayOnNormalScreen();
+    typeahead(-1);  // an update is never cut short to look for keys: that costs a poll each
     cursorVisibility_ = kCursorHidden;
     raw();  // Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and Ctrl+Q are keys, as on the PC
     noecho();
@@ -144,7 +146,10 @@ void TerminalHost::start() {
     meta(stdscr, TRUE);
     scrollok(stdscr, FALSE);
     set_escdelay(kEscDelayMs);
-    setUpColours();
+    // curses' own screen stays as it is (blank) and synced, so that reading
+    // a key never makes curses redraw it over the page.
+    wnoutrefresh(stdscr);
+    codes_ = ReadDrawingCodes();
     setUpGlyphs();
     int keyboardType = 0;
     linuxConsole_ = ioctl(STDIN_FILENO, KDGKBTYPE, &keyboardType) == 0;
@@ -153,43 +158,14 @@ void TerminalHost::start() {
     fitToTerminal();
 }
 
-void TerminalHost::setUpColours() {
-    if (palette_ == TerminalPalette::Monochrome) return;
-    if (start_color() != OK) {
-        palette_ = TerminalPalette::Monochrome;
-        return;
-    }
-    palette_ = ChoosePalette(nullptr, COLORS, COLOR_PAIRS);
-    if (palette_ == TerminalPalette::Monochrome) return;
-    const int count = ColourPairCount(palette_);
-    // curses returns to its pair 0 after every update, so it is best left
-    // the terminal's own colours, cheap to return to, with the palette in
-    // the pairs after it.  A terminal with no pair to spare gets pair 0 as
-    // black on black, the palette's own pair 0.
-    firstPair_ = COLOR_PAIRS > count ? 1 : 0;
-    if (firstPair_ == 1) {
-        use_default_colors();
-    } else {
-        assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-    }
-    for (int pair = 1 - firstPair_; pair < count; ++pair)
-        init_pair(static_cast<short>(pair + firstPair_), static_cast<short>(PairForeground(pair, palette_)),
-                  static_cast<short>(PairBackground(pair, palette_)));
-}
-
 void TerminalHost::setUpLooks(TerminalPalette palette) {
     for (int attribute = 0; attribute < 256; ++attribute) {
         const CellStyle style = StyleOfAttribute(static_cast<std::uint8_t>(attribute), palette);
         Look& look = looks_[attribute];
         look.hidden = style.hidden;
-        look.pair = static_cast<short>(palette == TerminalPalette::Monochrome ? 0
-                                                                              : ColourPairOf(style, palette) + firstPair_);
-        attr_t attributes = A_NORMAL;
-        if (style.bold) attributes |= A_BOLD;
-        if (style.blink) attributes |= A_BLINK;
-        if (style.underline) attributes |= A_UNDERLINE;
-        if (style.reverse) attributes |= A_REVERSE;
-        look.attributes = style.hidden ? A_NORMAL : attributes;
+        look.style = style;
+        // A hidden character's cell keeps only its colours.
+        if (style.hidden) look.style = CellStyle{style.foreground, style.background};
         look.showsOnBlank = style.reverse || style.underline ||
                             (palette != TerminalPalette::Monochrome && style.background != 0);
     }
@@ -206,13 +182,19 @@ void TerminalHost::setUpGlyphs() {
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
         Glyph& glyph = glyphs_[code];
-        if (wcwidth(wide) == 1 && std::wcrtomb(bytes, wide, &state) != static_cast<std::size_t>(-1)) {
-            glyph = {wide, A_NORMAL};
+        glyph = Glyph{};
+        const std::size_t length = std::wcrtomb(bytes, wide, &state);
+        if (wcwidth(wide) == 1 && length != static_cast<std::size_t>(-1) && length <= glyph.bytes.size()) {
+            std::memcpy(glyph.bytes.data(), bytes, length);
+            glyph.length = static_cast<std::uint8_t>(length);
         } else if (const char letter = Cp437LineDrawingLetter(static_cast<std::uint8_t>(code))) {
             const chtype acs = NCURSES_ACS(letter);
-            glyph = {static_cast<wchar_t>(acs & A_CHARTEXT), static_cast<unsigned>(acs & A_ATTRIBUTES)};
+            glyph.bytes[0] = static_cast<char>(acs & A_CHARTEXT);
+            glyph.length = 1;
+            glyph.alternate = (acs & A_ALTCHARSET) != 0;
         } else {
-            glyph = {L'?', A_NORMAL};
+            glyph.bytes[0] = '?';
+            glyph.length = 1;
         }
     }
 }
@@ -222,6 +204,7 @@ void TerminalHost::setUpGlyphs() {
 void TerminalHost::fitToTerminal() {
     redrawAll_ = true;
     cursorRow_ = cursorColumn_ = -1;
+    drawnRow_ = drawnColumn_ = -1;
     clearok(curscr, TRUE);
     // The notice is row 0; a page's rows are found when it is drawn again.
     leaveBelow(0);
@@ -236,7 +219,9 @@ void TerminalHost::pump(Pc& pc, bool mayWait) {
     if (restored_) return;
     pc_ = &pc;
     if (started_ && TakeContinued()) resumeAfterStop();
-    present(pc);
+    // While keys wait to be taken (typed ahead, a paste) the screen is
+    // shown once they are, not after each: a paste costs one write a buffer.
+    if (pc.keyBuffer.empty() || !started_) present(pc);
     if (linuxConsole_) readLockKeys(pc);
     readInput(pc, mayWait);
 }
@@ -256,6 +241,11 @@ void TerminalHost::present(const Pc& pc) {
     const std::uint8_t* page = pc.shownPage();
     // Most polls find the page as it was shown: one compare settles them.
     bool changed = false;
+    if (redrawAll_) {
+        forgetDrawing();
+        drawing_ += codes_.clearScreen;
+        drawnRow_ = drawnColumn_ = 0;
+    }
     if (redrawAll_ || std::memcmp(page, shown_.data(), kPageBytes) != 0) {
         for (int i = 0; i < kPageCells; ++i) {
             const std::uint8_t* cell = page + 2 * i;
@@ -291,21 +281,54 @@ void TerminalHost::presentNotice() {
     if (!redrawAll_) return;
     redrawAll_ = false;
     if (cursorVisibility_ != kCursorHidden) curs_set(cursorVisibility_ = kCursorHidden);
+    forgetDrawing();
+    flushDrawing();
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, SizeNotice(COLS, LINES).c_str(), COLS);
     wrefresh(stdscr);
 }
 
+// Appends the bytes that show one cell: a cursor move unless the cursor
+// is there already, a style change when the colours or attributes differ
+// from the last cell's, the line-drawing set switched when needed.
 void TerminalHost::drawCell(int index, std::uint16_t cell) {
-    const std::uint8_t code = cell & 0xFF;
-    const Look& look = looks_[cell >> 8];
-    const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[code];
-    const wchar_t text[2] = {glyph.character, L'\0'};
-    cchar_t drawn;
-    setcchar(&drawn, text, look.attributes | glyph.attributes, look.pair, nullptr);
     const int row = TerminalRowOf(layout_, index / kScreenColumns);
-    if (row >= 0) mvwadd_wch(stdscr, row, index % kScreenColumns, &drawn);
+    if (row < 0) return;  // the page row the layout leaves out
+    const int column = index % kScreenColumns;
+    // Where writing the terminal's last cell would scroll it, that cell is left blank.
+    if (codes_.lastCellScrolls && row == LINES - 1 && column == COLS - 1) return;
+    const Look& look = looks_[cell >> 8];
+    const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[cell & 0xFF];
+    moveTo(row, column);
+    drawing_ += SgrChange(drawnStyleKnown_ ? &drawnStyle_ : nullptr, look.style, lookPalette_);
+    drawnStyle_ = look.style;
+    drawnStyleKnown_ = true;
+    if (glyph.alternate != drawnAlternate_) drawing_ += glyph.alternate ? codes_.altCharsetOn : codes_.altCharsetOff;
+    drawnAlternate_ = glyph.alternate;
+    drawing_.append(glyph.bytes.data(), glyph.length);
+    // After the terminal's last column the cursor's place depends on the terminal.
+    drawnColumn_ = column + 1 < COLS ? column + 1 : -1;
+}
+
+void TerminalHost::moveTo(int row, int column) {
+    if (row == drawnRow_ && column == drawnColumn_) return;
+    drawing_ += CursorAddress(row, column);
+    drawnRow_ = row;
+    drawnColumn_ = column;
+}
+
+// The terminal back to its normal drawing; what it was is forgotten.
+void TerminalHost::forgetDrawing() {
+    drawing_ += codes_.resetAttributes;
+    drawnStyleKnown_ = false;
+    drawnAlternate_ = false;
+}
+
+void TerminalHost::flushDrawing() {
+    if (drawing_.empty()) return;
+    WriteAll(STDOUT_FILENO, drawing_);
+    drawing_.clear();
 }
 
 void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
@@ -317,27 +340,21 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
     const bool moved = visibility != kCursorHidden &&
                        (row != cursorRow_ || column != cursorColumn_ || cursorVisibility_ != visibility);
     if (hiding) curs_set(kCursorHidden);
-    // A hidden cursor is left wherever the drawing ended: no bytes to move it.
-    leaveok(stdscr, visibility == kCursorHidden ? TRUE : FALSE);
-    // Drawing leaves curses' cursor after the last cell drawn.  It is put
-    // back only then or when it moved: curses refreshes the screen on the
-    // next key read after any wmove, which would be every poll.
+    // A hidden cursor is left wherever the drawing ended: no bytes to move
+    // it.  A shown one goes back after the cells drawn, or when it moved.
     if (visibility != kCursorHidden && (cellsChanged || moved)) {
-        wmove(stdscr, row, column);
+        moveTo(row, column);
         cursorRow_ = row;
         cursorColumn_ = column;
     }
-    if (cellsChanged || moved) {
-        wnoutrefresh(stdscr);
-        doupdate();
-    }
+    flushDrawing();
     if (visibility != cursorVisibility_ && visibility != kCursorHidden) curs_set(visibility);
     cursorVisibility_ = visibility;
 }
 
 void TerminalHost::readInput(Pc& pc, bool mayWait) {
     const bool idle = mayWait && pc.keyBuffer.empty() && decoded_.empty() && !AwaitsMore(decoder_);
-    readWaitingCharacters(idle ? IdleWaitMs() : 0);
+    readWaitingCharacters(idle ? IdleWaitMs(linuxConsole_) : 0);
     // A sequence not yet ended, or a lone Esc: wait briefly for the rest.
     if (AwaitsMore(decoder_) && !readWaitingCharacters(kEscDelayMs)) SettleKeys(decoder_, decoded_);
     deliverKeys(pc);
@@ -427,21 +444,17 @@ void TerminalHost::bell() {
     if (started_ && !restored_) beep();
 }
 
-// A tone holds the speaker for its duration but not the program, as the
-// speaker's own timer does: a cursor move clicks and redraws at once.  A
-// tone that follows waits for the speaker, so a sequence keeps its order.
+// A tone holds the speaker, not the program (see terminal_tones.h).
+// The page is shown as a tone starts; a silent click shows nothing, so that
+// keys waiting behind it are not held up by a drawing after each.
 void TerminalHost::tone(int hz, int ticks) {
-    presentAttached();
-    SleepFor(std::chrono::duration_cast<std::chrono::microseconds>(speakerFreeAt_ - std::chrono::steady_clock::now()));
-    const auto duration = TicksDuration(ticks);
-    if (linuxConsole_ && speakerAllowed_ && hz > 0 && ticks > 0) {
-        const auto ms = static_cast<unsigned long>(duration.count() / 1000);
-        const unsigned long counter = std::min(kSpeakerClockHz / hz, 0xFFFF);
-        const unsigned long argument = (std::min(ms, 0xFFFFUL) << 16) | counter;
-        // Not the console's owner: tones stay silent from now on.
-        if (ioctl(STDIN_FILENO, KDMKTONE, argument) != 0) speakerAllowed_ = false;
-    }
-    speakerFreeAt_ = std::chrono::steady_clock::now() + duration;
+    const Speaker speaker = linuxConsole_ && speakerAllowed_ ? Speaker::Console : Speaker::Silent;
+    const ToneAction action = PlanTone(speaker_, speaker, std::chrono::steady_clock::now(), hz, ticks);
+    if (action.sound || action.ringBell || action.waitFirst.count() > 0) presentAttached();
+    SleepFor(action.waitFirst);
+    // Not the console's owner: tones stay silent from now on.
+    if (action.sound && ioctl(STDIN_FILENO, KDMKTONE, action.consoleArgument) != 0) speakerAllowed_ = false;
+    if (action.ringBell && started_ && !restored_) beep();
 }
 
 void TerminalHost::delay(std::chrono::microseconds duration) {
@@ -486,6 +499,8 @@ void TerminalHost::fitPageLayout(const std::uint8_t* page) {
 // sent anew), and the whole screen is drawn.
 void TerminalHost::resumeAfterStop() {
     endwin();
+    doupdate();
+    cursorVisibility_ = -1;
     fitToTerminal();
 }
 

@@ -1,10 +1,13 @@
 // The terminal host: the emulated PC on a real terminal, for people.
 //
-// The shown text page is drawn with curses (wide characters, so that the
-// code page 437 glyphs appear), only the cells that changed since the last
-// poll; keys are decoded into BIOS pairs; the clock is the real local
+// The shown text page is drawn with the host's own bytes (the code page
+// 437 glyphs in the locale's character set, one combined style sequence
+// per change of colours), only the cells that changed since the last poll,
+// in one write; curses starts the terminal, reads keys and shows the size
+// notice; keys are decoded into BIOS pairs; the clock is the real local
 // time; the bell is the terminal's; tones sound on the Linux console's
-// speaker where the system allows it and otherwise only last their time.
+// speaker where the system allows it, and elsewhere cost no time (a long
+// one rings the bell).
 // The page stays on the terminal's normal screen (no alternate screen), so
 // that what the program showed last is still there after it ends.
 //
@@ -29,6 +32,8 @@
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_terminfo.h"
+#include "platform/terminal_tones.h"
 
 namespace korvel {
 
@@ -57,29 +62,31 @@ public:
     std::string driveRoot() const override { return "/"; }
 
 private:
-    // How one attribute byte is drawn: curses attributes and colour pair,
-    // or a blank when the attribute hides its character.
+    // How one attribute byte is drawn, or a blank when the attribute hides
+    // its character.
     struct Look {
-        unsigned attributes = 0;  // curses attr_t
-        short pair = 0;
+        CellStyle style;
         bool hidden = false;
         bool showsOnBlank = false;  // a blank cell still shows: a background, underline or reverse
     };
-    // How one code page 437 code is drawn: a wide character, with
-    // A_ALTCHARSET when it is a line-drawing stand-in.
+    // How one code page 437 code is drawn: its bytes in the locale's
+    // character set, or a line-drawing stand-in of the alternate set.
     struct Glyph {
-        wchar_t character = L' ';
-        unsigned attributes = 0;
+        std::array<char, 16> bytes{};
+        std::uint8_t length = 0;
+        bool alternate = false;
     };
 
     void start();
-    void setUpColours();
     void setUpLooks(TerminalPalette palette);
     void setUpGlyphs();
     void present(const Pc& pc);
     void presentNotice();
     void presentCursor(const Pc& pc, bool cellsChanged);
     void drawCell(int index, std::uint16_t cell);
+    void moveTo(int row, int column);
+    void forgetDrawing();
+    void flushDrawing();
     int lastShownRow(const std::uint8_t* page) const;
     void leaveBelow(int lastRow);
     void fitToTerminal();
@@ -96,7 +103,16 @@ private:
     TerminalPalette palette_ = TerminalPalette::Monochrome;
     TerminalPalette lookPalette_ = TerminalPalette::Monochrome;
     bool looksReady_ = false;
-    int firstPair_ = 0;  // the curses pair of the palette's pair 0
+    DrawingCodes codes_;
+    // The page is drawn with bytes of the host's own, gathered here and
+    // written at once; what the terminal was last sent: its style (when
+    // known), the line-drawing set, the cursor (-1 when not known).
+    std::string drawing_;
+    CellStyle drawnStyle_;
+    bool drawnStyleKnown_ = false;
+    bool drawnAlternate_ = false;
+    int drawnRow_ = -1;
+    int drawnColumn_ = -1;
     std::array<Look, 256> looks_{};
     std::array<Glyph, 256> glyphs_{};
     std::array<std::uint8_t, kPageBytes> shown_{};  // the page as last drawn
@@ -112,7 +128,7 @@ private:
     bool linuxConsole_ = false;
     bool speakerAllowed_ = true;
     const Pc* pc_ = nullptr;
-    std::chrono::steady_clock::time_point speakerFreeAt_{};
+    SpeakerState speaker_;
     KeyDecoder decoder_;
     std::vector<KeyPair> decoded_;
 };

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/descriptor_write.h"
+
 namespace korvel {
 
 namespace {
@@ -23,9 +25,13 @@ void AppendCapability(std::string& out, const char* capability) {
     if (Present(capability)) out += capability;
 }
 
-int WriteByte(int c) {
-    const char byte = static_cast<char>(c);
-    return write(STDOUT_FILENO, &byte, 1) == 1 ? c : EOF;
+// tputs hands its output over a byte at a time; it is gathered here and
+// written at once.
+std::string gTputsOutput;
+
+int GatherByte(int c) {
+    gTputsOutput += static_cast<char>(c);
+    return c;
 }
 
 }  // namespace
@@ -33,7 +39,9 @@ int WriteByte(int c) {
 TerminalPalette ProbeTerminalPalette() {
     const char* noColour = std::getenv("NO_COLOR");
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return TerminalPalette::Monochrome;
+    // No descriptor: only the description's numbers are read, and the
+    // terminal is asked nothing (curses asks it when it starts).
+    if (setupterm(nullptr, -1, &error) != OK) return TerminalPalette::Monochrome;
     const TerminalPalette palette = ChoosePalette(noColour, tigetnum("colors"), tigetnum("pairs"));
     del_curterm(cur_term);
     return palette;
@@ -56,7 +64,11 @@ void StayOnNormalScreen() {
     char* enter = tigetstr("smcup");
     char* leave = tigetstr("rmcup");
     curs_set(0);
-    if (Present(enter) && Present(leave)) tputs(leave, 1, WriteByte);
+    if (Present(enter) && Present(leave)) {
+        gTputsOutput.clear();
+        tputs(leave, 1, GatherByte);
+        WriteAll(STDOUT_FILENO, gTputsOutput);
+    }
     for (char* value : {enter, leave})
         if (Present(value)) value[0] = '\0';
 }
@@ -69,6 +81,23 @@ std::string LeavingSequence(int row, bool scroll) {
     AppendCapability(out, cursor_normal);
     if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, 0));
     out += scroll ? "\r\n" : "\r";
+    return out;
+}
+
+DrawingCodes ReadDrawingCodes() {
+    DrawingCodes codes;
+    AppendCapability(codes.resetAttributes, exit_attribute_mode);
+    AppendCapability(codes.resetAttributes, exit_alt_charset_mode);
+    AppendCapability(codes.clearScreen, clear_screen);
+    AppendCapability(codes.altCharsetOn, enter_alt_charset_mode);
+    AppendCapability(codes.altCharsetOff, exit_alt_charset_mode);
+    codes.lastCellScrolls = auto_right_margin && !eat_newline_glitch;
+    return codes;
+}
+
+std::string CursorAddress(int row, int column) {
+    std::string out;
+    if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, column));
     return out;
 }
 

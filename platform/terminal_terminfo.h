@@ -29,4 +29,17 @@ void StayOnNormalScreen();
 // (from 0), followed by a line feed when scroll is set.
 std::string LeavingSequence(int row, bool scroll);
 
+// What the terminal host draws the page with, read once curses has started.
+struct DrawingCodes {
+    std::string resetAttributes;  // to the terminal's normal drawing, line drawing off
+    std::string clearScreen;      // clears with the normal drawing and homes the cursor
+    std::string altCharsetOn;     // line-drawing stand-ins on and off
+    std::string altCharsetOff;
+    bool lastCellScrolls = false;  // writing the bottom right cell scrolls the screen
+};
+DrawingCodes ReadDrawingCodes();
+
+// The bytes that put the cursor at row and column (from 0).
+std::string CursorAddress(int row, int column);
+
 }  // namespace korvel

@@ -80,15 +80,18 @@ TEST(TerminalColours, MonochromeLooks) {
             << int{attribute};
 }
 
-TEST(TerminalColours, EveryStyleHasItsOwnPair) {
+// From an unknown state, every attribute byte's style is sent whole: its
+// attributes, then its own foreground (bright ones as 90-97 with 16
+// colours) and background, in one sequence.
+TEST(TerminalColours, EveryStyleSendsItsOwnColours) {
     for (TerminalPalette palette : {TerminalPalette::Colours16, TerminalPalette::Colours8}) {
         for (int attribute = 0; attribute < 256; ++attribute) {
             const CellStyle style = StyleOfAttribute(static_cast<std::uint8_t>(attribute), palette);
-            const int pair = ColourPairOf(style, palette);
-            ASSERT_GE(pair, 0);
-            ASSERT_LT(pair, ColourPairCount(palette));
-            EXPECT_EQ(PairForeground(pair, palette), style.foreground) << attribute;
-            EXPECT_EQ(PairBackground(pair, palette), style.background) << attribute;
+            const int foreground = style.foreground < 8 ? 30 + style.foreground : 90 + style.foreground - 8;
+            const std::string expected = std::string("\x1b[0") + (style.bold ? ";1" : "") + (style.blink ? ";5" : "") +
+                                         ";" + std::to_string(foreground) + ";" +
+                                         std::to_string(40 + style.background) + "m";
+            EXPECT_EQ(SgrChange(nullptr, style, palette), expected) << attribute;
         }
     }
     EXPECT_EQ(ColourPairCount(TerminalPalette::Colours16), 128);
@@ -112,6 +115,44 @@ TEST(TerminalColours, PaletteChoice) {
     for (const Case& c : cases)
         EXPECT_EQ(ChoosePalette(c.noColour, c.colours, c.pairs), c.palette)
             << (c.noColour ? c.noColour : "unset") << " " << c.colours << " " << c.pairs;
+}
+
+// The style sequence between two cells: one sequence for foreground and
+// background, only what differs, a reset only to turn something off or
+// when the terminal's state is not known.
+TEST(TerminalColours, OneStyleSequenceForWhatChanges) {
+    const CellStyle whiteOnBlue = Style(15, 4);
+    const CellStyle greyOnBlue = Style(7, 4);
+    const CellStyle blackOnCyan = Style(0, 6);
+    const CellStyle boldWhiteOnBlue = Style(7, 4, true);
+    const CellStyle blinkingGreyOnBlue = Style(7, 4, false, true);
+    const CellStyle underlined = Mono(false, false, true, false, false);
+    const CellStyle reverse = Mono(false, false, false, true, false);
+    const CellStyle brightReverse = Mono(true, false, false, true, false);
+    struct Case {
+        const CellStyle* from;
+        CellStyle to;
+        TerminalPalette palette;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, whiteOnBlue, TerminalPalette::Colours16, "\x1b[0;97;44m"},
+        {&whiteOnBlue, whiteOnBlue, TerminalPalette::Colours16, ""},
+        {&whiteOnBlue, greyOnBlue, TerminalPalette::Colours16, "\x1b[37m"},
+        {&greyOnBlue, blackOnCyan, TerminalPalette::Colours16, "\x1b[30;46m"},
+        {&greyOnBlue, boldWhiteOnBlue, TerminalPalette::Colours8, "\x1b[1m"},
+        {&boldWhiteOnBlue, greyOnBlue, TerminalPalette::Colours8, "\x1b[0;37;44m"},
+        {&greyOnBlue, blinkingGreyOnBlue, TerminalPalette::Colours16, "\x1b[5m"},
+        {&blinkingGreyOnBlue, blackOnCyan, TerminalPalette::Colours16, "\x1b[0;30;46m"},
+        {nullptr, underlined, TerminalPalette::Monochrome, "\x1b[0;4m"},
+        {&underlined, reverse, TerminalPalette::Monochrome, "\x1b[0;7m"},
+        {&reverse, brightReverse, TerminalPalette::Monochrome, "\x1b[1m"},
+        {&brightReverse, reverse, TerminalPalette::Monochrome, "\x1b[0;7m"},
+        {nullptr, CellStyle{}, TerminalPalette::Monochrome, "\x1b[0m"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SgrChange(c.from, c.to, c.palette), c.expected)
+            << (c.from ? Describe(*c.from) : "unknown") << " to " << Describe(c.to);
 }
 
 }  // namespace
