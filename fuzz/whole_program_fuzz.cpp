@@ -6,7 +6,7 @@
 //     F0 to FF   a wait of 15 seconds times (byte - EF)
 //     any other  that character as the terminal would give it
 // The menu file is written as the name the tail gives when that is a plain
-// DOS name, else as MAIN.KAV.  The script is cut short so that no input runs
+// DOS name, else as MAIN.KAV; with no bytes it is missing.  The script is cut short so that no input runs
 // for long.  Afterwards the program has ended or waits for a key; TEMP.BAT
 // is there exactly when it ended with status 0 and holds only command lines
 // of the menu file (or the lines written for a missing menu file); the menu
@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Input input = Split(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string& root = korvel::fuzz::EmptyDrive();
     const std::string menuName = MenuFileName(input.tail);
-    std::ofstream(root + "/" + menuName, std::ios::binary) << input.menuFile;
+    if (!input.menuFile.empty()) std::ofstream(root + "/" + menuName, std::ios::binary) << input.menuFile;
 
     korvel::SimulationHost host(root, korvel::LocalTime{2024, 6, 7, 10, 0, 0, 0});
     korvel::Pc pc(host);
