@@ -5,10 +5,12 @@
 //   FD a b c             a character of code a b c (beyond one byte)
 //   anything else        that character
 // Every character makes at most one key, a character with nothing waiting
-// is decoded at once, and what waits is always a sequence still open.
+// is decoded at once, the character that ends a sequence makes the key the
+// sequence parses as, and what waits is always a sequence still open.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,14 +59,27 @@ void CheckPending(const korvel::KeyDecoder& decoder) {
     Require(parse.status == korvel::SequenceStatus::Partial, "what waits is an unfinished sequence");
 }
 
+bool SameKey(const korvel::KeyPair& a, const korvel::KeyPair& b) {
+    return a.ascii == b.ascii && a.scan == b.scan;
+}
+
 void Character(Run& run, char32_t c) {
     const bool idle = !korvel::AwaitsMore(run.decoder);
+    const std::u32string waiting = run.decoder.pending + c;
+    const korvel::SequenceParse parse = korvel::ParseKeySequence(waiting);
     const std::size_t before = run.keys.size();
     korvel::DecodeCharacter(run.decoder, c, run.keys);
     ++run.inputs;
+    const std::size_t made = run.keys.size() - before;
     if (idle && c != kEsc) {
         Require(!korvel::AwaitsMore(run.decoder), "a plain character is decoded at once");
-        Require(run.keys.size() - before <= 1, "a plain character is at most one key");
+        Require(made <= 1, "a plain character is at most one key");
+    }
+    // A character that ends the waiting sequence makes that sequence's key.
+    if (parse.status == korvel::SequenceStatus::Complete && parse.length == waiting.size()) {
+        Require(!korvel::AwaitsMore(run.decoder), "an ended sequence leaves nothing waiting");
+        Require(made == (parse.key ? 1u : 0u) && (!parse.key || SameKey(run.keys.back(), *parse.key)),
+                "an ended sequence is its one key");
     }
 }
 

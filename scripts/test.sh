@@ -3,8 +3,9 @@
 # test: unit, scenario, end-to-end in tmux, and the replays of the fuzz
 # targets' corpora.
 #   sh scripts/test.sh [--sanitize] [CTEST OPTIONS...]
-# With --sanitize the build goes into build-sanitize/, with AddressSanitizer
-# and UndefinedBehaviorSanitizer in every program, and the whole suite runs
+# With --sanitize the build goes into build-sanitize/, with AddressSanitizer,
+# UndefinedBehaviorSanitizer (float-to-integer overflow included) and the
+# C++ library's bounds checks in every program, and the whole suite runs
 # there; any finding of theirs fails the run, whatever the test made of it.
 set -e
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,8 +16,9 @@ build="$REPO/build"
 if [ "$1" = "--sanitize" ]; then
     shift
     build="$REPO/build-sanitize"
-    sanitizers="-fsanitize=address,undefined"
-    korvel_build "$build" "-DCMAKE_CXX_FLAGS=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+    sanitizers="-fsanitize=address,undefined,float-cast-overflow"
+    korvel_build "$build" \
+        "-DCMAKE_CXX_FLAGS=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS" \
         "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
     # Reports go to files, not to the terminal of an end-to-end test, and
     # are looked at once the suite has run.
