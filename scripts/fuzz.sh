@@ -22,11 +22,7 @@ fi
 
 . "$REPO/scripts/setup.sh"
 korvel_install_missing
-fuzz_missing=""
-command -v clang++-16 >/dev/null 2>&1 || fuzz_missing="$fuzz_missing clang-16"
-ls /usr/lib/llvm-16/lib/clang/16/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
-    fuzz_missing="$fuzz_missing libclang-rt-16-dev"
-korvel_apt_install $fuzz_missing
+korvel_apt_install $(korvel_missing_clang)
 
 build="$REPO/build-fuzz"
 CXX=clang++-16 korvel_build "$build" -DKORVEL_FUZZ=ON -DBUILD_TESTING=OFF

@@ -17,6 +17,16 @@ korvel_missing_packages() {
     echo "$missing"
 }
 
+# The sanitizer build and the fuzz targets take clang-16 with its runtime
+# libraries (sanitizers, libFuzzer): what of them is missing.
+korvel_missing_clang() {
+    missing=""
+    command -v clang++-16 >/dev/null 2>&1 || missing="$missing clang-16"
+    ls /usr/lib/llvm-16/lib/clang/16/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
+        missing="$missing libclang-rt-16-dev"
+    echo "$missing"
+}
+
 korvel_install_missing() {
     korvel_apt_install $(korvel_missing_packages)
 }

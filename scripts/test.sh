@@ -3,10 +3,13 @@
 # test: unit, scenario, end-to-end in tmux, and the replays of the fuzz
 # targets' corpora.
 #   sh scripts/test.sh [--sanitize] [CTEST OPTIONS...]
-# With --sanitize the build goes into build-sanitize/, with AddressSanitizer,
-# UndefinedBehaviorSanitizer (float-to-integer overflow included) and the
-# C++ library's bounds checks in every program, and the whole suite runs
-# there; any finding of theirs fails the run, whatever the test made of it.
+# With --sanitize the build goes into build-sanitize/, made by clang-16
+# (installed when missing) with AddressSanitizer, UndefinedBehaviorSanitizer
+# and the C++ library's bounds checks in every program, and the whole suite
+# runs there; any finding of theirs fails the run, whatever the test made of
+# it.  clang, because its sanitizers write every report to the log files;
+# g++'s UndefinedBehaviorSanitizer beside AddressSanitizer writes to stderr,
+# which in an end-to-end test is the terminal under test.
 set -e
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 . "$REPO/scripts/setup.sh"
@@ -15,9 +18,10 @@ korvel_install_missing
 build="$REPO/build"
 if [ "$1" = "--sanitize" ]; then
     shift
+    korvel_apt_install $(korvel_missing_clang)
     build="$REPO/build-sanitize"
-    sanitizers="-fsanitize=address,undefined,float-cast-overflow"
-    korvel_build "$build" \
+    sanitizers="-fsanitize=address,undefined"
+    CXX=clang++-16 korvel_build "$build" \
         "-DCMAKE_CXX_FLAGS=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS" \
         "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers"
     # Reports go to files, not to the terminal of an end-to-end test, and
