@@ -6,7 +6,7 @@
 //   anything else        that character
 // Every character makes at most one key, a character with nothing waiting
 // is decoded at once, the character that ends a sequence makes the key the
-// sequence parses as, and what waits is always a sequence still open.
+// sequence parses as, and what waits is always a short sequence still open.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +55,7 @@ struct Run {
 void CheckPending(const korvel::KeyDecoder& decoder) {
     if (decoder.pending.empty()) return;
     Require(decoder.pending.front() == kEsc, "what waits starts with ESC");
+    Require(decoder.pending.size() < korvel::kLongestKeySequence, "what waits is shorter than any key sequence");
     const korvel::SequenceParse parse = korvel::ParseKeySequence(decoder.pending);
     Require(parse.status == korvel::SequenceStatus::Partial, "what waits is an unfinished sequence");
 }
