@@ -3,6 +3,9 @@
 # Sourced by a test script after it sets SOCKET (a tmux socket name of its
 # own).  Each test gets a fresh folder in $WORK, removed on exit.
 
+# The socket's name is the test's own and this run's, so that runs of the
+# suite side by side (other checkouts on the machine) never share a server.
+SOCKET="$SOCKET-$$"
 BIN_DIR=$(cd "$1" && pwd)
 SRC_DIR=$(cd "$2" && pwd)
 WORK=$(mktemp -d)
