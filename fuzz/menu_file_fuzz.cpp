@@ -1,7 +1,8 @@
 // The menu file reader and parser.  Input: a menu file's bytes.  Its lines
 // are parsed one by one, and the same bytes are loaded from a file on the
 // simulation host.  The parsed menu keeps its shape (at most 26 selections,
-// no caret inside a field, a letter before each selection's text); the file
+// no caret inside a field, a letter before each selection's text), the text
+// before a line's first caret decodes as a password should; the file
 // reader finds the same lines, so it loads the same menu, or it ends the
 // program exactly when a line is malformed.
 #include <algorithm>
@@ -72,17 +73,28 @@ void CheckShape(const korvel::LoadedMenu& menu) {
         const std::string letter = std::string("(") + korvel::SelectionLetter(n) + ") ";
         Require(text.empty() || text.compare(0, letter.size(), letter) == 0, "a text starts with its letter");
     }
-    for (int n = 0; n <= std::max(menu.selectionCount, 0); ++n) {
-        const std::string& field = menu.entries[n].passwordField;
-        const std::string clear = korvel::DecodePassword(field);
-        Require(clear.size() == (field.size() >= 2 ? field.size() - 2 : 0), "a password is its field less two digits");
-    }
+}
+
+// A password stored with the digits d1 and d2 (each character raised by the
+// shift 10 x d1 + d2) decodes to itself; any field decodes to its length
+// less the two digits.
+void CheckPassword(std::string_view clear) {
+    const int d1 = static_cast<int>(clear.size() % 10);
+    const int d2 = static_cast<int>(clear.size() / 10 % 10);
+    std::string field(1, static_cast<char>('0' + d1));
+    for (char c : clear) field += static_cast<char>(static_cast<unsigned char>(c) + 10 * d1 + d2);
+    field += static_cast<char>('0' + d2);
+    Require(korvel::DecodePassword(field) == clear, "a stored password decodes to itself");
+    Require(korvel::DecodePassword(clear).size() == (clear.size() >= 2 ? clear.size() - 2 : 0),
+            "a password is its field less two digits");
 }
 
 bool SameMenu(const korvel::LoadedMenu& a, const korvel::LoadedMenu& b) {
-    if (a.selectionCount != b.selectionCount || a.title() != b.title() || a.settings != b.settings) return false;
-    for (int n = 0; n <= std::max(a.selectionCount, 0); ++n)
-        if (a.text(n) != b.text(n) || a.entries[n].passwordField != b.entries[n].passwordField) return false;
+    if (a.selectionCount != b.selectionCount || a.title() != b.title()) return false;
+    for (int s = 1; s <= korvel::kSettings; ++s)
+        if (a.S(s) != b.S(s)) return false;
+    for (int n = 1; n <= a.selectionCount; ++n)
+        if (a.text(n) != b.text(n)) return false;
     return true;
 }
 
@@ -121,7 +133,9 @@ bool IsAscii(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const Parsed parsed = ParseLines(TextLines(bytes));
+    const std::vector<std::string_view> lines = TextLines(bytes);
+    for (std::string_view line : lines) CheckPassword(line.substr(0, line.find(korvel::kCaret)));
+    const Parsed parsed = ParseLines(lines);
     CheckShape(parsed.menu);
 
     const Loaded loaded = LoadFromFile(bytes);
