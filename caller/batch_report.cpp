@@ -19,7 +19,9 @@ std::string ShellQuoted(std::string_view word) {
 std::vector<std::string> MenuArguments(std::string_view text) {
     std::vector<std::string> arguments;
     std::string word;
-    for (char c : text) {
+    // The text ends at a NUL, as a DOS command tail does: no shell could
+    // take a NUL from the report.
+    for (char c : text.substr(0, text.find('\0'))) {
         if (!IsBatchBlank(c)) {
             word += c;
             continue;

@@ -19,10 +19,17 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// A DOS path ends at its first NUL, as DOS reads it.  A NUL kept inside a
+// level would end the host path there instead, where a level such as
+// "..<NUL>x" would take it above the drive's root.
+std::string_view UpToNul(std::string_view path) {
+    return path.substr(0, path.find('\0'));
+}
+
 std::vector<std::string> SplitLevels(std::string_view path) {
     std::vector<std::string> levels;
     std::string level;
-    for (char c : path) {
+    for (char c : UpToNul(path)) {
         if (IsSeparator(c)) {
             if (!level.empty()) levels.push_back(level);
             level.clear();

@@ -419,11 +419,14 @@ std::optional<KeyPair> TerminfoNameKeyPair(std::string_view name) {
 SequenceParse ParseKeySequence(std::u32string_view input) {
     if (input.empty() || input.front() != kEscChar) return NotMine();
     if (input.size() < 2) return Partial();
+    SequenceParse parse;
     switch (input[1]) {
-        case U'[': return ParseCsi(input);
-        case U'O': return ParseSs3(input);
-        default: return ParseAltKey(input);
+        case U'[': parse = ParseCsi(input); break;
+        case U'O': parse = ParseSs3(input); break;
+        default: parse = ParseAltKey(input); break;
     }
+    if (parse.status == SequenceStatus::Partial && input.size() >= kLongestKeySequence) return NotMine();
+    return parse;
 }
 
 void DecodeCharacter(KeyDecoder& decoder, char32_t c, std::vector<KeyPair>& keys) {

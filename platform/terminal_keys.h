@@ -71,6 +71,11 @@ struct SequenceParse {
     std::optional<KeyPair> key;
 };
 
+// No key sends a longer sequence than this; characters that have not ended
+// a sequence by then do not start one, so what waits stays short however
+// long a run of parameter characters the terminal sends.
+inline constexpr std::size_t kLongestKeySequence = 32;
+
 // Parses input, which starts with ESC.
 SequenceParse ParseKeySequence(std::u32string_view input);
 

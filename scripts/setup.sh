@@ -25,25 +25,42 @@ korvel_missing_packages() {
     echo "$missing"
 }
 
+# The sanitizer build and the fuzz targets take clang-16 with its runtime
+# libraries (sanitizers, libFuzzer): what of them is missing.
+korvel_missing_clang() {
+    missing=""
+    command -v clang++-16 >/dev/null 2>&1 || missing="$missing clang-16"
+    ls /usr/lib/llvm-16/lib/clang/16/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
+        missing="$missing libclang-rt-16-dev"
+    echo "$missing"
+}
+
 korvel_install_missing() {
-    missing=$(korvel_missing_packages)
-    [ -z "$missing" ] && return 0
+    korvel_apt_install $(korvel_missing_packages)
+}
+
+# Installs the Debian packages named, when any are named.
+korvel_apt_install() {
+    [ $# -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-        echo "Installing:$missing"
+        echo "Installing: $*"
         DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-            DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing || return 1
+            DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" || return 1
     else
-        echo "Missing:$missing" >&2
-        echo "Install them with:  sudo apt-get install$missing" >&2
+        echo "Missing: $*" >&2
+        echo "Install them with:  sudo apt-get install $*" >&2
         return 1
     fi
 }
 
+# korvel_build [FOLDER [CMAKE OPTIONS...]]: configures FOLDER (build/ by
+# default) with the options the first time, then builds.
 korvel_build() {
-    build="$REPO/build"
+    build="${1:-$REPO/build}"
+    [ $# -gt 0 ] && shift
     if [ ! -e "$build/CMakeCache.txt" ]; then
         if command -v ninja >/dev/null 2>&1; then generator="Ninja"; else generator="Unix Makefiles"; fi
-        cmake -S "$REPO" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+        cmake -S "$REPO" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
     fi
     cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)"
 }

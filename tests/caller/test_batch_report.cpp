@@ -26,6 +26,9 @@ TEST(BatchReport, MenuArgumentsSplitAtBlanks) {
     EXPECT_EQ(MenuArguments("MAIN.KAV"), Words{"MAIN.KAV"});
     EXPECT_EQ(MenuArguments(" A.KAV \t B  "), (Words{"A.KAV", "B"}));
     EXPECT_EQ(MenuArguments("*.KAV;x"), Words{"*.KAV;x"});
+    // A NUL ends the text: no shell can take one from the report.
+    EXPECT_EQ(MenuArguments(std::string_view("A.KAV B\0C D", 11)), (Words{"A.KAV", "B"}));
+    EXPECT_EQ(MenuArguments(std::string_view("\0A.KAV", 6)), Words{});
 }
 
 TEST(BatchReport, Forms) {

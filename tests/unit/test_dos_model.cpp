@@ -50,10 +50,11 @@ struct DosModel : ::testing::Test {
 TEST_F(DosModel, ResolvesPathsIgnoringCase) {
     const DosLocation where{'C', "MENU"};
     struct Case {
-        const char* dos;
+        std::string_view dos;
         std::string host;
         int error;
     };
+    using namespace std::string_view_literals;
     const std::string r = root.string();
     const Case cases[] = {
         {"MAIN.KAV", r + "/menu/main.kav", 0},
@@ -64,6 +65,11 @@ TEST_F(DosModel, ResolvesPathsIgnoringCase) {
         {"C:", r + "/menu", 0},
         {"D:\\GAMES", "", 71},
         {"a:x", "", 71},
+        // A path ends at a NUL, as DOS reads it; a NUL kept in a level would
+        // end the host path there, "..<NUL>" going above the root.
+        {"MAIN.KAV\0.EXE"sv, r + "/menu/main.kav", 0},
+        {"..\0\\..\\..\\etc"sv, r, 0},
+        {"\\..\0x"sv, r, 0},
     };
     for (const Case& c : cases) {
         const ResolvedPath resolved = ResolveDosPath(r, where, c.dos);
