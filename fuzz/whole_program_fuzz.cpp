@@ -159,13 +159,12 @@ void CheckMenuFileGrowth(std::string_view before, std::string_view after) {
     const std::string_view endOfText = before.substr(body.size());
     Require(after.substr(0, body.size()) == body, "the menu file's text is kept");
     std::string_view added = after.substr(body.size());
-    if (added.starts_with(endOfText))
-        added.remove_prefix(endOfText.size());
-    else if (added.ends_with(endOfText))
-        added.remove_suffix(endOfText.size());
-    else
-        Require(false, "what follows Ctrl+Z is kept");
-    if (!body.empty() && body.back() != '\n' && added.starts_with("\r\n")) added.remove_prefix(2);
+    Require(added.ends_with(endOfText), "the end-of-text mark and what follows it stay after the added lines");
+    added.remove_suffix(endOfText.size());
+    if (!added.empty() && !body.empty() && body.back() != '\n' && body.back() != '\r') {
+        Require(added.starts_with("\r\n"), "an unended last line is ended before a line is added");
+        added.remove_prefix(2);
+    }
     Require(AreQuickSetupLines(added), "the menu file grew only by Quick Setup lines");
 }
 
