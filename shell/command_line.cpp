@@ -89,8 +89,11 @@ CommandLine Finish(CommandLine line) {
         line.menuWords.clear();
         if (line.checkFiles.empty()) return UsageError(std::move(line), "--check needs at least one menu file");
     }
-    if (line.action == CommandAction::Password && !line.menuWords.empty())
-        return UsageError(std::move(line), "unexpected argument '" + line.menuWords.front() + "' after --password");
+    if (line.action == CommandAction::Password && !line.menuWords.empty()) {
+        // The message first: the line is moved from when the call is made.
+        std::string message = "unexpected argument '" + line.menuWords.front() + "' after --password";
+        return UsageError(std::move(line), std::move(message));
+    }
     return line;
 }
 
