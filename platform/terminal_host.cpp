@@ -69,8 +69,8 @@ std::string TerminalName() {
 // A terminal that cannot place the cursor or clear its screen would show
 // nothing of the page while taking keys blind: refused before anything is
 // sent to it, as a type with no description is.
-void RefuseUnusableTerminal() {
-    switch (ProbeTerminalAbility()) {
+void RefuseUnusableTerminal(TerminalAbility ability) {
+    switch (ability) {
         case TerminalAbility::Unknown: FailToStart("cannot use the terminal type " + TerminalName());
         case TerminalAbility::CannotAddress:
             FailToStart("the terminal type " + TerminalName() + " cannot place the cursor or clear the screen");
@@ -122,7 +122,12 @@ void SleepFor(std::chrono::microseconds duration) {
 
 }  // namespace
 
-TerminalHost::TerminalHost() : palette_(ProbeTerminalPalette()) { IgnoreFileSizeSignal(); }
+TerminalHost::TerminalHost() {
+    const TerminalDescription description = ProbeTerminal();
+    palette_ = description.palette;
+    ability_ = description.ability;
+    IgnoreFileSizeSignal();
+}
 
 TerminalHost::~TerminalHost() { restore(); }
 
@@ -130,7 +135,7 @@ void TerminalHost::start() {
     startTried_ = true;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
     std::setlocale(LC_CTYPE, "");
-    RefuseUnusableTerminal();
+    RefuseUnusableTerminal(ability_);
     // Before curses starts, so that it leaves these signals to us.
     TakeOverTerminalSignals();
     std::fflush(stdout);

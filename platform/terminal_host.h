@@ -101,6 +101,7 @@ private:
     void leave();
 
     TerminalPalette palette_ = TerminalPalette::Monochrome;
+    TerminalAbility ability_ = TerminalAbility::Unknown;  // read with the palette, judged when the terminal is taken
     TerminalPalette lookPalette_ = TerminalPalette::Monochrome;
     bool looksReady_ = false;
     DrawingCodes codes_;

@@ -36,23 +36,18 @@ int GatherByte(int c) {
 
 }  // namespace
 
-TerminalPalette ProbeTerminalPalette() {
+TerminalDescription ProbeTerminal() {
     const char* noColour = std::getenv("NO_COLOR");
     int error = 0;
-    // No descriptor: only the description's numbers are read, and the
-    // terminal is asked nothing (curses asks it when it starts).
-    if (setupterm(nullptr, -1, &error) != OK) return TerminalPalette::Monochrome;
-    const TerminalPalette palette = ChoosePalette(noColour, tigetnum("colors"), tigetnum("pairs"));
+    // No descriptor: only the description is read, and the terminal is
+    // asked nothing (curses asks it when it starts).
+    if (setupterm(nullptr, -1, &error) != OK) return {TerminalPalette::Monochrome, TerminalAbility::Unknown};
+    const TerminalDescription description{
+        ChoosePalette(noColour, tigetnum("colors"), tigetnum("pairs")),
+        Present(tigetstr("cup")) && Present(tigetstr("clear")) ? TerminalAbility::Usable
+                                                               : TerminalAbility::CannotAddress};
     del_curterm(cur_term);
-    return palette;
-}
-
-TerminalAbility ProbeTerminalAbility() {
-    int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return TerminalAbility::Unknown;
-    const bool usable = Present(tigetstr("cup")) && Present(tigetstr("clear"));
-    del_curterm(cur_term);
-    return usable ? TerminalAbility::Usable : TerminalAbility::CannotAddress;
+    return description;
 }
 
 // curses keeps its own copy of the description, which the capability

@@ -9,15 +9,19 @@
 
 namespace korvel {
 
-// The palette for the terminal named by TERM, read without touching the
-// terminal; Monochrome when NO_COLOR asks for it or the type is unknown.
-TerminalPalette ProbeTerminalPalette();
-
-// What the terminal named by TERM allows, read without touching the
-// terminal: no description at all, no cursor addressing or no clear
-// screen (a "dumb" terminal), or all the page needs.
+// What the terminal named by TERM allows: no description at all, no
+// cursor addressing or no clear screen (a "dumb" terminal), or all the
+// page needs.
 enum class TerminalAbility { Unknown, CannotAddress, Usable };
-TerminalAbility ProbeTerminalAbility();
+
+// The terminal's description, read once without touching the terminal:
+// its palette (Monochrome when NO_COLOR asks for it or the type is
+// unknown) and what it allows.
+struct TerminalDescription {
+    TerminalPalette palette;
+    TerminalAbility ability;
+};
+TerminalDescription ProbeTerminal();
 
 // Right after curses has started: the page is to stay on the normal
 // screen, so curses leaves the alternate one and never switches again.
