@@ -57,6 +57,15 @@ MAIN.KAV
 TEMP.BAT
 SIGNALS
 SIGCONT
+SIGTSTP
+A hang-up ends the program with status 129
+FILE: error: reason
+Password:
+on the standard error
+The files may have any name.
+0 when no file has an error
+the nearest year that ends in them
+rings the terminal's bell once
 NO_COLOR
 SEE ALSO menu(1), korvel-batch(1), kav(5)
 PHRASES
@@ -75,13 +84,23 @@ CD $HOME/letters
 quotes
 Invalid directory
 next MENU line
+CD /tmp && ls
+goes to /bin/sh whole
+--batch-dir DIR
+--batch-dir=DIR
+SIGNALS
+status 129 or 143
+2 An unknown option.
+TMPDIR
+exec menu --no-setup MAIN.KAV
 EXIT STATUS
 127
 SEE ALSO korvel(1), korvel-batch(1), kav(5)
 PHRASES
 
 check_page korvel-batch.1 <<'PHRASES'
-korvel-batch [--report-fd=N]
+korvel-batch [--batch-dir=DIR] [--report-fd=N]
+--batch-dir=DIR
 --help
 --version
 /bin/sh
@@ -105,6 +124,10 @@ Title: 53 characters
 valid UTF-8
 byte for byte
 Problem reading MAIN.KAV file!
+64 KiB
+a Ctrl+Z ends the text
+not a regular file
+counts as missing
 korvel --check
 PHRASES
 echo "man pages passed"
