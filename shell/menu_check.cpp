@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/dos_path.h"
 #include "screen/conversions.h"
 #include "screen/text_encoding.h"
 #include "popup/help_screen.h"
@@ -191,8 +192,8 @@ void Checker::checkSelectionWidths() {
         const int width = static_cast<int>(menu.text(n).size());
         if (width > room)
             warn(entryLine[static_cast<std::size_t>(n)],
-                 "selection " + std::string(1, SelectionLetter(n)) + "'s text is " + std::to_string(width) +
-                     " characters wide; its column has room for " + std::to_string(room));
+                 "selection " + std::string(1, SelectionLetter(n)) + "'s text, with its letter, is " +
+                     std::to_string(width) + " characters wide; its column has room for " + std::to_string(room));
     }
 }
 
@@ -274,6 +275,10 @@ std::vector<Finding> CheckMenuFile(const std::string& path) {
     if (opened.fd < 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
     std::vector<Finding> findings = CheckMenuSource(path, DescriptorSource(opened.fd));
     close(opened.fd);
+    // The menu raises the name it is given to capitals, then opens only names in KAV.
+    const std::string name = DosUpper(path.substr(path.find_last_of('/') + 1));
+    if (!ResolveMenuFileName(name))
+        findings.insert(findings.begin(), {Severity::Warning, 0, Diagnostic(path, 0, Severity::Warning, kNotAMenuFileName)});
     return findings;
 }
 

@@ -89,11 +89,11 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
          {}},
         {"one column: text just fits", kHeader + "^" + std::string(54, 'w') + "^ECHO^\r\n", {}},
         {"one column: text too wide", kHeader + "^" + std::string(55, 'w') + "^ECHO^\r\n",
-         {"M.KAV:2: warning: selection A's text is 59 characters wide; its column has room for 58"}},
+         {"M.KAV:2: warning: selection A's text, with its letter, is 59 characters wide; its column has room for 58"}},
         {"two columns: left text too wide", kHeader + "^" + std::string(33, 'w') + "^ECHO^\r\n" + Selections(13),
-         {"M.KAV:2: warning: selection A's text is 37 characters wide; its column has room for 36"}},
+         {"M.KAV:2: warning: selection A's text, with its letter, is 37 characters wide; its column has room for 36"}},
         {"two columns: right text too wide", kHeader + Selections(13) + "^" + std::string(35, 'w') + "^ECHO^\r\n",
-         {"M.KAV:15: warning: selection N's text is 39 characters wide; its column has room for 38"}},
+         {"M.KAV:15: warning: selection N's text, with its letter, is 39 characters wide; its column has room for 38"}},
         {"title reaches the date and clock", "^" + std::string(54, 't') + "^2^14^1^15^15^1^14^15^14^3^\r\n",
          {"M.KAV:1: warning: the title is 54 characters wide and runs into the date or the clock"}},
         {"title just fits", "^" + std::string(53, 't') + "^2^14^1^15^15^1^14^15^14^3^\r\n", {}},
@@ -122,6 +122,15 @@ TEST(CheckMenuFiles, NamesTheFileAsGivenAndFailsOnlyOnErrors) {
     EXPECT_EQ(CheckMenuFiles({good.string(), warned.string()}), 0);
     EXPECT_EQ(CheckMenuFiles({good.string(), bad.string()}), 1);
     EXPECT_EQ(CheckMenuFiles({(folder / "PIPE.KAV").string()}), 1);
+    // The menu raises a name to capitals and opens only names in KAV.
+    const fs::path lower = folder / "lower.kav", text = folder / "MENU.TXT";
+    std::ofstream(lower, std::ios::binary) << kHeader << Selections(2);
+    std::ofstream(text, std::ios::binary) << kHeader << Selections(2);
+    EXPECT_TRUE(CheckMenuFile(lower.string()).empty());
+    const std::vector<Finding> named = CheckMenuFile(text.string());
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].text, text.string() + ": warning: the name of a menu file ends in KAV");
+    EXPECT_EQ(CheckMenuFiles({text.string()}), 0);
     const std::vector<Finding> missing = CheckMenuFile((folder / "NONE.KAV").string());
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].text, (folder / "NONE.KAV").string() + ": error: cannot be opened: No such file or directory");
