@@ -360,32 +360,14 @@ static long long cpu_ns(pid_t pid)
     return ns;
 }
 
-/* A "Name:   value" field of /proc/PID/status, or -1. */
-static long long status_field(pid_t pid, const char* name)
+/* A "Name:   value" field of /proc/PID/FILE (status, or smaps_rollup, whose
+   values are in kB), or -1. */
+static long long proc_field(pid_t pid, const char* file, const char* name)
 {
     char path[64], line[256];
     long long value = -1;
     size_t length = strlen(name);
-    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
-    FILE* f = fopen(path, "r");
-    if (!f) return -1;
-    while (fgets(line, sizeof line, f)) {
-        if (strncmp(line, name, length) == 0 && line[length] == ':') {
-            value = strtoll(line + length + 1, NULL, 10);
-            break;
-        }
-    }
-    fclose(f);
-    return value;
-}
-
-/* A "Name:   value kB" field of /proc/PID/smaps_rollup, or -1. */
-static long long rollup_field(pid_t pid, const char* name)
-{
-    char path[64], line[256];
-    long long value = -1;
-    size_t length = strlen(name);
-    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
+    snprintf(path, sizeof path, "/proc/%d/%s", (int)pid, file);
     FILE* f = fopen(path, "r");
     if (!f) return -1;
     while (fgets(line, sizeof line, f)) {
@@ -433,7 +415,7 @@ static long long count_calls(const char* file)
 
 static long long context_switches(pid_t pid)
 {
-    return status_field(pid, "voluntary_ctxt_switches") + status_field(pid, "nonvoluntary_ctxt_switches");
+    return proc_field(pid, "status", "voluntary_ctxt_switches") + proc_field(pid, "status", "nonvoluntary_ctxt_switches");
 }
 
 static int compare_doubles(const void* a, const void* b)
@@ -534,7 +516,7 @@ static int run_many(const struct options* o)
     for (int i = 0; i < count; ++i) {
         ticks1 += cpu_ticks(pids[i]);
         ns1 += cpu_ns(pids[i]);
-        pss += rollup_field(pids[i], "Pss");
+        pss += proc_field(pids[i], "smaps_rollup", "Pss");
     }
     /* All are asked to end at once; what has not ended after the wait is killed. */
     for (int i = 0; i < count; ++i) kill(pids[i], SIGTERM);
@@ -713,8 +695,8 @@ int main(int argc, char** argv)
             memcpy(idle_sample, capture, idle_sample_length);
         }
         if (!child_ended) {
-            rss_kb[rss_samples++] = (double)status_field(child_pid, "VmHWM");
-            pss_kb[pss_samples++] = (double)rollup_field(child_pid, "Pss");
+            rss_kb[rss_samples++] = (double)proc_field(child_pid, "status", "VmHWM");
+            pss_kb[pss_samples++] = (double)proc_field(child_pid, "smaps_rollup", "Pss");
         }
         else ended_early = 1;
         exit_status = end_program();
