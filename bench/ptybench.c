@@ -241,12 +241,18 @@ static int drain_until_wall(double offset, struct burst* b)
     return drain_until(monotonic_ms() + wait * 1e3, b);
 }
 
+/* The bytes of one Down key: as asked, or as the program's cursor key mode
+   last set. */
+static const char* down_bytes(const char* sequence)
+{
+    if (strcmp(sequence, "csi") == 0) return "\033[B";
+    if (strcmp(sequence, "ss3") == 0) return "\033OB";
+    return cursor_keys_application ? "\033OB" : "\033[B";
+}
+
 static void write_key(const char* sequence)
 {
-    const char* bytes;
-    if (strcmp(sequence, "csi") == 0) bytes = "\033[B";
-    else if (strcmp(sequence, "ss3") == 0) bytes = "\033OB";
-    else bytes = cursor_keys_application ? "\033OB" : "\033[B";
+    const char* bytes = down_bytes(sequence);
     size_t n = strlen(bytes);
     if (write(master_fd, bytes, n) != (ssize_t)n) fail("write key");
 }
@@ -255,10 +261,7 @@ static void write_key(const char* sequence)
 static void write_keys(const char* sequence, int count)
 {
     static char bytes[kMaxPaste * 3];
-    const char* one = strcmp(sequence, "csi") == 0   ? "\033[B"
-                      : strcmp(sequence, "ss3") == 0 ? "\033OB"
-                      : cursor_keys_application      ? "\033OB"
-                                                     : "\033[B";
+    const char* one = down_bytes(sequence);
     for (int i = 0; i < count; ++i) memcpy(bytes + 3 * i, one, 3);
     size_t n = (size_t)count * 3;
     if (write(master_fd, bytes, n) != (ssize_t)n) fail("write paste");
