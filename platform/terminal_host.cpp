@@ -15,7 +15,6 @@
 #include <cwchar>
 #include <ctime>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "platform/bios_keys.h"
