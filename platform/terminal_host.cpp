@@ -305,9 +305,8 @@ void TerminalHost::drawCell(int index, std::uint16_t cell) {
     const Look& look = looks_[cell >> 8];
     const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[cell & 0xFF];
     moveTo(row, column);
-    drawing_ += SgrChange(drawnStyleKnown_ ? &drawnStyle_ : nullptr, look.style, lookPalette_);
+    drawing_ += SgrChange(drawnStyle_ ? &*drawnStyle_ : nullptr, look.style, lookPalette_);
     drawnStyle_ = look.style;
-    drawnStyleKnown_ = true;
     if (glyph.alternate != drawnAlternate_) drawing_ += glyph.alternate ? codes_.altCharsetOn : codes_.altCharsetOff;
     drawnAlternate_ = glyph.alternate;
     drawing_.append(glyph.bytes.data(), glyph.length);
@@ -325,7 +324,7 @@ void TerminalHost::moveTo(int row, int column) {
 // The terminal back to its normal drawing; what it was is forgotten.
 void TerminalHost::forgetDrawing() {
     drawing_ += codes_.resetAttributes;
-    drawnStyleKnown_ = false;
+    drawnStyle_.reset();
     drawnAlternate_ = false;
 }
 

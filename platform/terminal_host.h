@@ -25,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,7 @@ private:
     // written at once; what the terminal was last sent: its style (when
     // known), the line-drawing set, the cursor (-1 when not known).
     std::string drawing_;
-    CellStyle drawnStyle_;
-    bool drawnStyleKnown_ = false;
+    std::optional<CellStyle> drawnStyle_;
     bool drawnAlternate_ = false;
     int drawnRow_ = -1;
     int drawnColumn_ = -1;
