@@ -174,7 +174,6 @@ void TerminalHost::setUpLooks(TerminalPalette palette) {
                             (palette != TerminalPalette::Monochrome && style.background != 0);
     }
     lookPalette_ = palette;
-    looksReady_ = true;
 }
 
 // Each code as the terminal can show it in one column: its own glyph when
@@ -238,7 +237,7 @@ void TerminalHost::present(const Pc& pc) {
         return;
     }
     const TerminalPalette palette = pc.monochrome() ? TerminalPalette::Monochrome : palette_;
-    if (!looksReady_ || palette != lookPalette_) {
+    if (lookPalette_ != palette) {
         setUpLooks(palette);
         redrawAll_ = true;
     }
@@ -305,7 +304,7 @@ void TerminalHost::drawCell(int index, std::uint16_t cell) {
     const Look& look = looks_[cell >> 8];
     const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[cell & 0xFF];
     moveTo(row, column);
-    drawing_ += SgrChange(drawnStyle_ ? &*drawnStyle_ : nullptr, look.style, lookPalette_);
+    drawing_ += SgrChange(drawnStyle_ ? &*drawnStyle_ : nullptr, look.style, *lookPalette_);
     drawnStyle_ = look.style;
     if (glyph.alternate != drawnAlternate_) drawing_ += glyph.alternate ? codes_.altCharsetOn : codes_.altCharsetOff;
     drawnAlternate_ = glyph.alternate;

@@ -103,8 +103,7 @@ private:
 
     TerminalPalette palette_ = TerminalPalette::Monochrome;
     TerminalAbility ability_ = TerminalAbility::Unknown;  // read with the palette, judged when the terminal is taken
-    TerminalPalette lookPalette_ = TerminalPalette::Monochrome;
-    bool looksReady_ = false;
+    std::optional<TerminalPalette> lookPalette_;  // what looks_ was set up for, once it is
     DrawingCodes codes_;
     // The page is drawn with bytes of the host's own, gathered here and
     // written at once; what the terminal was last sent: its style (when
