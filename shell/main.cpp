@@ -5,7 +5,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -115,11 +114,6 @@ std::string MasterPromptLimit() {
            ", without Enter";
 }
 
-bool Portable(const std::string& field) {
-    return std::all_of(field.begin(), field.end(),
-                       [](char c) { return korvel::PortableInField(static_cast<unsigned char>(c)); });
-}
-
 int PrintPasswordField(std::string text) {
     const std::optional<std::u32string> characters = korvel::DecodeUtf8(text);
     korvel::ForgetSecret(text);
@@ -145,7 +139,7 @@ int PrintPasswordField(std::string text) {
                         korvel::kExitFailure);
     if (!fit.selectionPrompt) Warn(SelectionPromptLimit() + ": this one works as the master password only");
     if (!fit.masterPrompt) Warn(MasterPromptLimit() + ": this one works for a selection only");
-    if (!Portable(*field)) Warn("the field holds characters beyond ASCII: put it in a code page 437 menu file");
+    if (!korvel::PortableField(*field)) Warn("the field holds characters beyond ASCII: put it in a code page 437 menu file");
     return Print(*field + "\n");
 }
 
