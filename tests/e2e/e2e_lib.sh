@@ -67,6 +67,16 @@ wait_for() { wait_until "\"$1\" never appeared" on_screen "$1"; }
 wait_gone() { wait_until "\"$1\" stayed on the screen" off_screen "$1"; }
 wait_file() { wait_until "$1 was never made" test -e "$1"; }
 
+# Four wrong master passwords lock the menu for good.
+lock_out() {
+    for try in 1 2 3 4; do
+        wait_for "Enter password:"
+        keys -l "wrong$try"
+        keys Enter
+    done
+    wait_for "GOTCHA"
+}
+
 # Quick Setup's fields: DOS_WORK is the DOS form of the work folder (drive
 # C: is the root, backslashes), short enough that a path typed under it
 # fits the 68-character field; a field is cleared with Delete, and typed
