@@ -103,12 +103,10 @@ BatchLine ClassifyBatchLine(std::string_view text) {
     } else if (IsDriveChange(Trimmed(text))) {
         line.command = BatchCommand::DriveChange;
         line.argument = std::string(1, DosUpper(text.front()));
-    } else if (IsChangeDirectory(text, rest) && HasShellOperator(rest)) {
-        line.command = BatchCommand::ShellCommand;
-        line.argument = ShellChangeDirectory(rest);
     } else if (IsChangeDirectory(text, rest)) {
-        line.command = BatchCommand::ChangeDirectory;
-        line.argument = std::string(Trimmed(rest));
+        const bool forShell = HasShellOperator(rest);
+        line.command = forShell ? BatchCommand::ShellCommand : BatchCommand::ChangeDirectory;
+        line.argument = forShell ? ShellChangeDirectory(rest) : std::string(Trimmed(rest));
     } else if (StartsWithWord(text, "MENU", rest)) {
         line.command = BatchCommand::StartMenu;
         line.argument = std::string(Trimmed(rest));

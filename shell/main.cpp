@@ -2,15 +2,8 @@
 // answered without the terminal; the menu runs on the emulated PC on the
 // terminal host, started in the current directory with the words that are
 // no options as its command tail.
-#include <termios.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <csignal>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +19,7 @@
 #include "shell/menu_check.h"
 #include "shell/password_check.h"
 #include "shell/password_field.h"
+#include "shell/password_input.h"
 
 namespace {
 
@@ -45,49 +39,6 @@ int Complain(const std::string& message, int status) {
 
 void Warn(const std::string& message) {
     std::fprintf(stderr, "korvel: warning: %s\n", message.c_str());
-}
-
-// The terminal's modes while a password is read without echo, so that an
-// ending signal can put them back before the program goes.  A signal that
-// was ignored when the program started stays ignored.
-termios savedModes{};
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void RestoreEchoAndEnd(int signal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void CatchEndingSignals(void (*handler)(int)) {
-    for (const int signal : kEndingSignals) {
-        struct sigaction before {};
-        sigaction(signal, nullptr, &before);
-        if (before.sa_handler != SIG_IGN) std::signal(signal, handler);
-    }
-}
-
-// One line of standard input, without its line end; on a terminal it is
-// asked for on stderr and not echoed.  Nothing at the end of the input.
-std::optional<std::string> ReadPasswordLine() {
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedModes) == 0;
-    if (terminal) {
-        termios quiet = savedModes;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
-        CatchEndingSignals(RestoreEchoAndEnd);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-        std::fputs("Password: ", stderr);
-    }
-    std::string line;
-    const bool read = static_cast<bool>(std::getline(std::cin, line));
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-        CatchEndingSignals(SIG_DFL);
-    }
-    if (!read && line.empty()) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
 }
 
 // The password as the prompt receives it: each character as the code that
@@ -115,11 +66,6 @@ std::string MasterPromptLimit() {
            ", without Enter";
 }
 
-bool Portable(const std::string& field) {
-    return std::all_of(field.begin(), field.end(),
-                       [](char c) { return korvel::PortableInField(static_cast<unsigned char>(c)); });
-}
-
 int PrintPasswordField(std::string text) {
     const std::optional<std::u32string> characters = korvel::DecodeUtf8(text);
     korvel::ForgetSecret(text);
@@ -145,13 +91,13 @@ int PrintPasswordField(std::string text) {
                         korvel::kExitFailure);
     if (!fit.selectionPrompt) Warn(SelectionPromptLimit() + ": this one works as the master password only");
     if (!fit.masterPrompt) Warn(MasterPromptLimit() + ": this one works for a selection only");
-    if (!Portable(*field)) Warn("the field holds characters beyond ASCII: put it in a code page 437 menu file");
+    if (!korvel::PortableField(*field)) Warn("the field holds characters beyond ASCII: put it in a code page 437 menu file");
     return Print(*field + "\n");
 }
 
 int AnswerPassword(const std::optional<std::string>& text) {
     if (text) return PrintPasswordField(*text);
-    std::optional<std::string> line = ReadPasswordLine();
+    std::optional<std::string> line = korvel::ReadPasswordLine();
     if (!line) return Complain("no password on standard input", korvel::kExitFailure);
     return PrintPasswordField(std::move(*line));
 }

@@ -24,11 +24,6 @@ constexpr std::array<int, kHighestShift + 1> kShiftOrder = [] {
     return order;
 }();
 
-bool AllPortable(std::string_view field) {
-    return std::all_of(field.begin(), field.end(),
-                       [](char c) { return PortableInField(static_cast<unsigned char>(c)); });
-}
-
 bool Holds(std::string_view text, int code) {
     return text.find(static_cast<char>(code)) != std::string_view::npos;
 }
@@ -43,6 +38,11 @@ bool StorableInField(unsigned char code) {
 
 bool PortableInField(unsigned char code) {
     return StorableInField(code) && code < kDel;
+}
+
+bool PortableField(std::string_view field) {
+    return std::all_of(field.begin(), field.end(),
+                       [](char c) { return PortableInField(static_cast<unsigned char>(c)); });
 }
 
 std::optional<std::string> PasswordFieldWithShift(std::string_view clear, int shift) {
@@ -60,7 +60,7 @@ std::optional<std::string> EncodePasswordField(std::string_view clear) {
     for (const int shift : kShiftOrder) {
         std::optional<std::string> field = PasswordFieldWithShift(clear, shift);
         if (!field) continue;
-        if (AllPortable(*field)) return field;
+        if (PortableField(*field)) return field;
         if (!storable) storable = std::move(field);
     }
     return storable;

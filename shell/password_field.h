@@ -20,6 +20,8 @@ bool StorableInField(unsigned char code);
 // Whether the code is printable ASCII, the same character in a code page
 // 437 file and in a UTF-8 one.
 bool PortableInField(unsigned char code);
+// Whether every character of the field is portable.
+bool PortableField(std::string_view field);
 
 // The field of clear (code page 437 codes) with this shift (0 to 99), or
 // nothing when one of its characters would not be storable.

@@ -66,3 +66,27 @@ off_screen() { ! on_screen "$1"; }
 wait_for() { wait_until "\"$1\" never appeared" on_screen "$1"; }
 wait_gone() { wait_until "\"$1\" stayed on the screen" off_screen "$1"; }
 wait_file() { wait_until "$1 was never made" test -e "$1"; }
+
+# Four wrong master passwords lock the menu for good.
+lock_out() {
+    for try in 1 2 3 4; do
+        wait_for "Enter password:"
+        keys -l "wrong$try"
+        keys Enter
+    done
+    wait_for "GOTCHA"
+}
+
+# Quick Setup's fields: DOS_WORK is the DOS form of the work folder (drive
+# C: is the root, backslashes), short enough that a path typed under it
+# fits the 68-character field; a field is cleared with Delete, and typed
+# into all at once until it shows.
+set_dos_work() {
+    DOS_WORK=$(cd "$WORK" && pwd -P | sed 's|^/||; s|/|\\|g')
+    [ ${#DOS_WORK} -le 50 ] || fail "the work folder $WORK is too long for the path field"
+}
+clear_field() { for _ in $(seq "$1"); do keys DC; done; }
+type_field() {
+    keys -l "$1"
+    wait_for "$1"
+}

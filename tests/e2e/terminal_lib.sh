@@ -49,6 +49,11 @@ modes_restored() { cmp -s "$WORK/stty.before" "$WORK/stty.after"; }
 # A tmux format of the pane: #{cursor_x}, #{cursor_flag}, #{alternate_on} ...
 pane() { tmux -L "$SOCKET" display -p "$1"; }
 
+# Makes the window COLUMNS x ROWS.
+resize() { tmux -L "$SOCKET" resize-window -x "$1" -y "$2"; }
+# The page's top border row.
+top="╔$(printf '═%.0s' $(seq 78))╗"
+
 # The look of the cell where TEXT first shows: "fg bg"
 # (SGR colour codes, 39 and 49 for the defaults) followed by the words
 # bold, underline, blink and reverse that are in force there.

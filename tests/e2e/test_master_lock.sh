@@ -11,12 +11,7 @@ printf '%s\r\n' '0gate0^Locked Menu^1^14^3^0^7^1^15^11^14^1^' '^Editor^ECHO EDIT
 
 write_runner MAIN.KAV
 start_runner
-for try in 1 2 3 4; do
-    wait_for "Enter password:"
-    keys -l "wrong$try"
-    keys Enter
-done
-wait_for "GOTCHA"
+lock_out
 keys -l gate
 keys Enter C-c 'C-\' Escape
 sleep 0.5

@@ -17,17 +17,9 @@ printf '%s\r\n' '^ALPHA^1^14^3^0^7^1^15^11^14^1^' >"$WORK/ALPHA.KAV"
 cp "$WORK/MAIN.KAV" "$WORK/main.orig"
 cp "$WORK/ALPHA.KAV" "$WORK/alpha.orig"
 
-# The DOS form of the work folder: drive C: is the root, backslashes.  The
-# typed path (this, a drive and \PROGS\EDIT) must fit the 68-character field.
-DOS_WORK=$(cd "$WORK" && pwd -P | sed 's|^/||; s|/|\\|g')
-[ ${#DOS_WORK} -le 50 ] || fail "the work folder $WORK is too long for the path field"
-
-clear_field() { for _ in $(seq "$1"); do keys DC; done; }
-# Types into a cleared field, all at once, and waits until it shows.
-type_field() {
-    keys -l "$1"
-    wait_for "$1"
-}
+# The typed path (the work folder, a drive and \PROGS\EDIT) must fit the
+# 68-character field.
+set_dos_work
 
 start "$BIN_DIR/korvel MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
 wait_for "QS TEST MENU"

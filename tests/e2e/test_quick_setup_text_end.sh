@@ -11,14 +11,7 @@ printf '%s\r\n' '^QUICK SETUP ENDS^1^14^3^0^7^1^15^11^14^1^' '^Write notes^ECHO 
 printf '^Show date (heute gr\303\274n)^date^\032' >>"$WORK/MAIN.KAV"
 cp "$WORK/MAIN.KAV" "$WORK/main.orig"
 
-DOS_WORK=$(cd "$WORK" && pwd -P | sed 's|^/||; s|/|\\|g')
-[ ${#DOS_WORK} -le 50 ] || fail "the work folder $WORK is too long for the path field"
-
-clear_field() { for _ in $(seq "$1"); do keys DC; done; }
-type_field() {
-    keys -l "$1"
-    wait_for "$1"
-}
+set_dos_work
 
 start "$BIN_DIR/korvel MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
 wait_for "QUICK SETUP ENDS"

@@ -77,12 +77,7 @@ done
 
 # Locked for good: only ending from outside gets out, a hang-up too.
 start_korvel LOCK.KAV
-for try in 1 2 3 4; do
-    wait_for "Enter password:"
-    keys -l "wrong$try"
-    keys Enter
-done
-wait_for "GOTCHA"
+lock_out
 hang_up "GOTCHA"
 
 start_korvel TEST.KAV menu

@@ -18,18 +18,24 @@ expect_menu_left_visible() {
     modes_restored || fail "$1: the terminal modes differ: $(cat "$WORK/stty.before") / $(cat "$WORK/stty.after")"
 }
 
+# Starts the menu in an 80 x 25 terminal and ends it with the signal: it
+# ends as that signal (128 + its number), the menu left visible.
+end_by_signal() {
+    start_runner
+    wait_for "(B) Games"
+    kill -s "$1" "$(korvel_pid)"
+    expected=$((128 + $(kill -l "$1")))
+    [ "$(exit_status)" = "$expected" ] || fail "SIG$1 ended with $(cat "$WORK/status"), not $expected"
+    expect_menu_left_visible "SIG$1"
+}
+
 # Signals from outside, in an 80 x 25 terminal: the page scrolls up one
 # row to leave the cursor below it.  Every signal whose default action ends
 # the process: the usual ones, timers, limits, a broken pipe, and the
 # real-time signals at both ends of their range.
 write_runner TEST.KAV
 for signal in TERM HUP INT QUIT USR1 USR2 ALRM PIPE VTALRM PROF XCPU IO PWR STKFLT RTMIN RTMIN+1 RTMAX; do
-    start_runner
-    wait_for "(B) Games"
-    kill -s "$signal" "$(korvel_pid)"
-    expected=$((128 + $(kill -l "$signal")))
-    [ "$(exit_status)" = "$expected" ] || fail "SIG$signal ended with $(cat "$WORK/status"), not $expected"
-    expect_menu_left_visible "SIG$signal"
+    end_by_signal "$signal"
     screen | sed -n 1p | grep -qF "Leaving Check" || fail "SIG$signal: the page did not move up one row"
     [ "$(pane '#{cursor_x},#{cursor_y}')" = "0,24" ] || fail "SIG$signal: the cursor is not below the page"
 done
@@ -37,12 +43,7 @@ done
 # A crash signal ends as that signal, after the terminal is given back
 # (the shell then reports it below the page).
 for signal in SEGV BUS FPE ILL ABRT TRAP SYS; do
-    start_runner
-    wait_for "(B) Games"
-    kill -s "$signal" "$(korvel_pid)"
-    expected=$((128 + $(kill -l "$signal")))
-    [ "$(exit_status)" = "$expected" ] || fail "SIG$signal ended with $(cat "$WORK/status"), not $expected"
-    expect_menu_left_visible "SIG$signal"
+    end_by_signal "$signal"
 done
 
 # In a taller terminal the cursor goes to the row below the page.

@@ -24,7 +24,6 @@ wait_for "Terminal Check"
 wait_for "(C) Mail"
 wait_for "F1=HELP"
 
-top="╔$(printf '═%.0s' $(seq 78))╗"
 bottom="╚$(printf '═%.0s' $(seq 78))╝"
 [ "$(screen | sed -n 1p)" = "$top" ] || fail "row 1 is not the top of the frame"
 divider=$(screen | sed -n 3p)

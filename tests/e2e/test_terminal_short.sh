@@ -14,10 +14,8 @@ SOCKET=korvel-term-short
 # Selection B asks for the password "abc" (stored with the shift 03).
 printf '%s\r\n' '^Short Check^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' '0def3^Locked^ECHO LOCKED^' \
     > "$WORK/TEST.KAV"
-resize() { tmux -L "$SOCKET" resize-window -x "$1" -y "$2"; }
 row() { screen | sed -n "$1p"; }
 cursor() { pane '#{cursor_flag} #{cursor_x},#{cursor_y}'; }
-top="╔$(printf '═%.0s' $(seq 78))╗"
 title_on_row_1() { row 1 | grep -qE '^║ [0-9]{2} [A-Z]{3} [0-9]{4} +Short Check +[0-9]{2}:[0-9]{2}:[0-9]{2} [AP]M ║$'; }
 frame_on_row_1() { [ "$(row 1)" = "$top" ]; }
 row_holds() { row "$1" | grep -qF -- "$2"; }

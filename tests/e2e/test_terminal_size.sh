@@ -9,8 +9,6 @@ SOCKET=korvel-term-size
 
 printf '%s\r\n' '^Size Check^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' '^Games^ECHO GAMES^' \
     > "$WORK/TEST.KAV"
-resize() { tmux -L "$SOCKET" resize-window -x "$1" -y "$2"; }
-top="╔$(printf '═%.0s' $(seq 78))╗"
 
 write_runner TEST.KAV
 start_runner 60 20

@@ -12,7 +12,6 @@ SOCKET=korvel-term-stop
 
 printf '%s\r\n' '^Stop Check^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' '^Games^ECHO GAMES^' \
     > "$WORK/TEST.KAV"
-top="╔$(printf '═%.0s' $(seq 78))╗"
 
 type_line() {
     keys -l "$1"

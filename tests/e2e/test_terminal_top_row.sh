@@ -9,7 +9,6 @@ SOCKET=korvel-term-top-row
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/terminal_lib.sh"
 
-resize() { tmux -L "$SOCKET" resize-window -x "$1" -y "$2"; }
 row() { screen | sed -n "$1p"; }
 row_is() { [ "$(row "$1" | sed 's/ *$//')" = "$2" ]; }
 notice="Please make the terminal at least 80 x 25 (it is 80 x 24)"
