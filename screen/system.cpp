@@ -25,10 +25,9 @@ constexpr int kFileAlreadyOpen = 55;
 constexpr int kBadFileMode = 54;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 constexpr const char* kLineEnd = "\r\n";
-// Appending reads the file in blocks of this size; what follows the
-// end-of-text mark is kept in memory, up to the longest line's length.
-constexpr std::size_t kScanBlock = 64 * 1024;
-constexpr std::size_t kMaxTextTail = 64 * 1024;
+// Appending reads the file in blocks, as every text is read; what follows
+// the end-of-text mark is kept in memory, up to the longest line's length.
+constexpr std::size_t kMaxTextTail = kLineCap;
 // An unnamed file is linked into place through its descriptor's name here.
 constexpr const char* kOwnDescriptors = "/proc/self/fd/";
 constexpr int kScratchNameTries = 100;
@@ -178,17 +177,15 @@ int LinkIntoPlace(FileChannel& channel) {
 // line lacks its line end, what follows the mark, and whether the text is
 // UTF-8.
 int ScanTextEnd(int fd, FileChannel& channel) {
-    std::string block(kScanBlock, '\0');
+    std::string block(kReadBlockBytes, '\0');
+    const ByteSource source = DescriptorSource(fd);
     Utf8Scan scan;
     std::int64_t offset = 0;
     char lastTextByte = '\n';
     bool atEnd = false;
     for (;;) {
-        const ssize_t got = pread(fd, block.data(), block.size(), offset);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return DosErrorOf(errno, channel.hostPath);
-        }
+        const long got = source(block.data(), block.size());
+        if (got < 0) return DosErrorOf(errno, channel.hostPath);
         if (got == 0) break;
         std::string_view bytes(block.data(), static_cast<std::size_t>(got));
         if (!atEnd) {
