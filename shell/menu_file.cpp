@@ -156,11 +156,12 @@ void LoadMenuFile(Shell& shell) {
     shell.errorContext = ErrorContext::OpeningMenuFile;
     OpenFile(pc, shell.menuFileName, 'I');
     shell.errorContext = ErrorContext::ReadingMenuFile;
-    for (long lineNumber = 1; !AtEndOfFile(pc); ++lineNumber) {
+    while (!AtEndOfFile(pc)) {
         const std::string_view line = ReadLine(pc);
         const LineResult result = AddMenuLine(shell.menu, line);
         if (result == LineResult::MenuFull) break;
         if (result == LineResult::Malformed) {
+            const long lineNumber = pc.dos.channel.input.linesRead;
             shell.endDiagnostic = Diagnostic(shell.menuFileName, lineNumber, Severity::Error, MalformedReason(line));
             shell.errorContext = ErrorContext::MalformedMenuLine;
             ReportMalformedMenuFile(shell);
