@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace korvel {
@@ -15,30 +14,9 @@ namespace {
 
 constexpr mode_t kNewTextFileMode = 0666;  // narrowed by the umask
 
-
-// The first byte of 0x80 or above, or end: ASCII needs no UTF-8 check.
-const char* FirstHighByte(const char* from, const char* end) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    while (end - from >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from, sizeof word);
-        if (word & kHighBits) break;
-        from += 8;
-    }
-    while (from < end && static_cast<unsigned char>(*from) < 0x80) ++from;
-    return from;
-}
-
-void FeedEncoding(Utf8Scan& scan, const char* from, std::size_t count) {
-    const char* end = from + count;
-    if (!scan.valid) return;
-    if (scan.pending == 0) from = FirstHighByte(from, end);
-    if (from < end) scan.Feed(std::string_view(from, static_cast<std::size_t>(end - from)));
-}
-
 // Takes count bytes from the block.
 void Take(LineReader& reader, std::size_t count) {
-    FeedEncoding(reader.encoding, reader.block.data() + reader.next, count);
+    reader.encoding.Feed(std::string_view(reader.block.data() + reader.next, count));
     reader.next += count;
 }
 

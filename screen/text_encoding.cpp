@@ -1,6 +1,7 @@
 #include "screen/text_encoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/code_page_437.h"
 
@@ -59,12 +60,31 @@ std::size_t DecodeOne(std::string_view text, std::size_t at, char32_t& c) {
     return static_cast<std::size_t>(more) + 1;
 }
 
+// The first byte of 0x80 or above, or end: ASCII needs no check, and a
+// menu file is mostly ASCII, so it is passed over eight bytes at a time.
+const char* FirstHighByte(const char* from, const char* end) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (end - from >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        if (word & kHighBits) break;
+        from += 8;
+    }
+    while (from < end && static_cast<unsigned char>(*from) < 0x80) ++from;
+    return from;
+}
+
 }  // namespace
 
 void Utf8Scan::Feed(std::string_view bytes) {
-    for (const char ch : bytes) {
+    const char* end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data(); at < end; ++at) {
         if (!valid) return;
-        const auto c = static_cast<unsigned char>(ch);
+        if (pending == 0) {
+            at = FirstHighByte(at, end);
+            if (at == end) return;
+        }
+        const auto c = static_cast<unsigned char>(*at);
         if (pending > 0) {
             const bool fits = secondByte ? SecondByteFits(lead, c) : IsContinuation(c);
             if (!fits) {
