@@ -1,97 +1,123 @@
 #!/bin/bash
-# `cpack -G DEB` makes the korvel package: its name, the project's version,
-# a maintainer, a description, the library dependencies that dpkg-shlibdeps
-# finds, and exactly the installed files.  As root, where no korvel package
-# is installed yet, it is installed with dpkg, the installed korvel runs,
-# and dpkg -r leaves nothing behind.  Without dpkg the test is skipped.
+# The korvel package built the Debian way: `dpkg-buildpackage -us -uc -b` in
+# a copy of the source tree makes a .deb that lintian passes without an
+# error or a warning (nor a missing hardening flag), with the project's
+# version, the library dependencies dpkg-shlibdeps finds, the hardening
+# flags in its programs, and exactly the files it should hold, login.conf
+# a conffile with every key commented.  As root, where no korvel package is
+# installed yet: dpkg -i puts everything in place and registers korvel-login
+# in /etc/shells once, however often it runs; the installed korvel runs;
+# dpkg -r takes the programs and the shell away and keeps the conffile; and
+# dpkg --purge leaves nothing, even after the administrator edited it.
 SOCKET=korvel-package
 . "$(dirname "$0")/e2e_lib.sh"
-SKIPPED=77
-BUILD=$(cd "$BIN_DIR/.." && pwd)
-for tool in dpkg dpkg-deb dpkg-shlibdeps cpack; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: no $tool"; exit $SKIPPED; }
-done
-version=$(sed -n 's/^project(korvel VERSION \([0-9.]*\).*/\1/p' "$SRC_DIR/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in CMakeLists.txt"
-
-# cpack records its staging install in the build folder's install manifest,
-# which the uninstall target reads: the one there before is put back.
-MANIFEST="$BUILD/install_manifest.txt"
-[ -e "$MANIFEST" ] && cp -p "$MANIFEST" "$WORK/manifest.saved"
-installed_here=no
+. "$(dirname "$0")/package_lib.sh"
+require_package_tools dpkg-deb dpkg-parsechangelog lintian readelf
 finish() {
-    if [ -e "$WORK/manifest.saved" ]; then cp -p "$WORK/manifest.saved" "$MANIFEST"; else rm -f "$MANIFEST"; fi
-    [ $installed_here = yes ] && dpkg -r korvel >/dev/null 2>&1
+    purge_installed_package
     cleanup
 }
 trap finish EXIT
 
-(cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/package") >"$WORK/cpack.log" 2>&1 ||
-    { cat "$WORK/cpack.log"; fail "cpack failed"; }
-deb=$(ls "$WORK"/package/korvel_*.deb 2>/dev/null)
-[ -n "$deb" ] && [ "$(echo "$deb" | wc -l)" = 1 ] || fail "cpack made no single korvel_*.deb: $(ls "$WORK/package")"
+version=$(sed -n 's/^project(korvel VERSION \([0-9.]*\).*/\1/p' "$SRC_DIR/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+[ "$(dpkg-parsechangelog -l "$SRC_DIR/debian/changelog" -S Version)" = "$version" ] ||
+    fail "debian/changelog's version is not the project's $version"
 
-field() { dpkg-deb -f "$deb" "$1"; }
+build_package
+field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Package)" = korvel ] || fail "package name is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "package version is '$(field Version)', the project's is $version"
 field Maintainer | grep -qE '^.+ <[^ ]+@[^ ]+>$' || fail "no maintainer with an address: '$(field Maintainer)'"
-[ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
 for library in libc6 libncursesw6; do
     echo "$depends" | grep -qE "(^|, )$library( |,|$)" || fail "Depends lacks $library: '$depends'"
 done
 
-expected="./usr/bin/korvel
+# lintian, with its informational tags: none may be an error or a warning,
+# and the hardening flags must all be there.
+lintian --info --pedantic "$DEB" >"$WORK/lintian.log" 2>&1
+grep -E '^[EW]: |^[IP]: korvel: hardening-' "$WORK/lintian.log" &&
+    fail "lintian found faults in the package:
+$(cat "$WORK/lintian.log")"
+grep -q '^[EWIP]: ' "$WORK/lintian.log" && { echo "lintian's remarks:"; grep '^[EWIP]: ' "$WORK/lintian.log"; }
+
+expected="./etc/korvel/login.conf
+./usr/bin/korvel
 ./usr/bin/korvel-batch
+./usr/bin/korvel-login
 ./usr/bin/menu
+./usr/share/doc/korvel/README.md.gz
+./usr/share/doc/korvel/changelog.gz
+./usr/share/doc/korvel/copyright
 ./usr/share/doc/korvel/examples/GAMES.KAV
 ./usr/share/doc/korvel/examples/MAIN.KAV
-./usr/share/man/man1/korvel-batch.1
-./usr/share/man/man1/korvel.1
-./usr/share/man/man1/menu.1
-./usr/share/man/man5/kav.5"
-contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)
+./usr/share/doc/korvel/examples/ansible/files/MAIN.KAV
+./usr/share/doc/korvel/examples/ansible/korvel.yml
+./usr/share/doc/korvel/examples/ansible/templates/login.conf.j2
+./usr/share/man/man1/korvel-batch.1.gz
+./usr/share/man/man1/korvel-login.1.gz
+./usr/share/man/man1/korvel.1.gz
+./usr/share/man/man1/menu.1.gz
+./usr/share/man/man5/kav.5.gz"
+contents=$(dpkg-deb --fsys-tarfile "$DEB" | tar -t | grep -v '/$' | LC_ALL=C sort)
 [ "$contents" = "$expected" ] || fail "package files differ:
 $(diff <(echo "$expected") <(echo "$contents"))"
+[ "$(dpkg-deb -I "$DEB" conffiles)" = /etc/korvel/login.conf ] ||
+    fail "the conffiles are '$(dpkg-deb -I "$DEB" conffiles)', not /etc/korvel/login.conf alone"
 
-if [ "$(id -u)" -ne 0 ]; then echo "skipped: dpkg -i needs root"; exit $SKIPPED; fi
-# One package test at a time on this machine (other checkouts may run
-# theirs): the system has one korvel package.  The lock is taken on dpkg's
-# own folder, which exists wherever dpkg does and needs no file made.
-exec 9</var/lib/dpkg
-flock 9
-if dpkg-query -W -f '${Status}' korvel 2>/dev/null | grep -q 'installed'; then
-    echo "skipped: a korvel package is installed already and is left alone"
-    exit $SKIPPED
-fi
+# The login.conf shipped changes nothing: each key is there as a comment.
+mkdir "$WORK/root"
+dpkg-deb -x "$DEB" "$WORK/root"
+grep -vE '^[[:space:]]*(#|$)' "$WORK/root/etc/korvel/login.conf" &&
+    fail "the shipped login.conf sets a key instead of only showing it in a comment"
+for key in menu idle-logout commands syslog; do
+    grep -qE "^#[[:space:]]*$key[[:space:]]*=" "$WORK/root/etc/korvel/login.conf" ||
+        fail "the shipped login.conf does not show the key $key"
+done
+# The licence in the copyright file is the one in LICENSE, word for word.
+licence_words() { sed -e 's/^ //; /^\.$/d' | tr -s ' \n' '  '; }
+copyright_licence=$(sed -n '/^License: Expat$/,$p' "$WORK/root/usr/share/doc/korvel/copyright" | sed -n '/Permission/,$p' | licence_words)
+[ -n "$copyright_licence" ] || fail "the copyright file holds no Expat (MIT) licence"
+[ "$copyright_licence" = "$(sed -n '/^Permission/,$p' "$SRC_DIR/LICENSE" | licence_words)" ] ||
+    fail "the licence in the copyright file differs from LICENSE"
+grep -q '^Copyright.* KORVEL developers$' "$SRC_DIR/LICENSE" || fail "LICENSE names no KORVEL developers"
 
-# dpkg refuses while another install holds its lock: try again then.
-dpkg_with_lock() {
-    tries=0
-    until dpkg "$@" >"$WORK/dpkg.log" 2>&1; do
-        grep -qi lock "$WORK/dpkg.log" || { cat "$WORK/dpkg.log"; return 1; }
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && { cat "$WORK/dpkg.log"; return 1; }
-        sleep 1
-    done
-}
-dpkg_with_lock -i "$deb" || fail "dpkg -i failed"
-installed_here=yes
-dpkg-query -W -f '${Status}' korvel | grep -q 'install ok installed' || fail "korvel is not installed after dpkg -i"
+# The compiled programs carry the hardening flags of dpkg-buildflags: full
+# RELRO with immediate binding, position independence, fortified calls; and
+# korvel keeps its C++ library linked in.
+for program in korvel korvel-batch; do
+    elf="$WORK/root/usr/bin/$program"
+    readelf -h "$elf" | grep -q 'Type:.*DYN' || fail "$program is not position independent"
+    readelf -l "$elf" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
+    readelf -d "$elf" | grep -qE 'BIND_NOW|FLAGS_1.* NOW' || fail "$program is not linked with immediate binding"
+    readelf --dyn-syms -W "$elf" | grep -q '__[a-z_]*_chk' || fail "$program calls no fortified function"
+done
+readelf -d "$WORK/root/usr/bin/korvel" | grep -q 'NEEDED.*libstdc++' && fail "korvel needs the shared C++ library"
+
+if [ "$(id -u)" != 0 ]; then skip "dpkg -i needs root; the package was built and checked"; fi
+claim_package
+install_package
 for path in $(echo "$expected" | sed 's/^\.//'); do
     [ -f "$path" ] || fail "$path is missing after dpkg -i"
 done
-for program in korvel korvel-batch menu; do
+for program in korvel korvel-batch korvel-login menu; do
     [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
+shell_entries() { grep -cx /usr/bin/korvel-login /etc/shells; }
+[ "$(shell_entries)" = 1 ] || fail "/etc/shells names korvel-login $(shell_entries) times after dpkg -i"
+dpkg_with_lock -i "$DEB" || fail "installing the package again failed"
+[ "$(shell_entries)" = 1 ] || fail "/etc/shells names korvel-login $(shell_entries) times after a second dpkg -i"
+[ "$(/usr/bin/korvel --version)" = "korvel $version" ] || fail "the installed korvel says '$(/usr/bin/korvel --version)'"
+man -w korvel-login >/dev/null 2>&1 || fail "man finds no page for korvel-login"
 
-# cpack left its staging install, with the package's paths, as the build
-# folder's install record: the uninstall target must leave the package's
-# files to dpkg.
-grep -qx /usr/bin/korvel "$MANIFEST" || fail "cpack's install record does not name /usr/bin/korvel"
-cmake --build "$BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1 || { cat "$WORK/uninstall.log"; fail "the uninstall target failed"; }
+# An install with cmake into /usr over the package is undone by the
+# uninstall target without taking the package's files, which stay dpkg's.
+dpkg-deb --fsys-tarfile "$DEB" | tar -t | grep -v '/$' | sed 's/^\.//' >"$WORK/install_manifest.txt"
+cmake "-DMANIFEST=$WORK/install_manifest.txt" -P "$SRC_DIR/scripts/uninstall.cmake" >"$WORK/uninstall.log" 2>&1 ||
+    { cat "$WORK/uninstall.log"; fail "the uninstall script failed"; }
 dpkg -V korvel >"$WORK/verify.log" 2>&1 && [ ! -s "$WORK/verify.log" ] ||
-    fail "the uninstall target changed the package's files: $(cat "$WORK/verify.log")"
+    fail "the uninstall script changed the package's files: $(cat "$WORK/verify.log")"
 
 # The installed korvel on a missing menu file, from an empty folder: the
 # notice, and after a key the TEMP.BAT that leaves the caller at the root.
@@ -101,10 +127,24 @@ keys Enter
 wait_for "ENDED-WITH-0"
 [ "$(cat "$WORK/TEMP.BAT")" = "$(printf 'ECHO OFF\r\nCD\\\r')" ] || fail "TEMP.BAT: $(od -c "$WORK/TEMP.BAT")"
 
+# The administrator sets a key; removing keeps that conffile, and purging
+# takes it with the rest.
+echo "idle-logout = 600" >>/etc/korvel/login.conf
 dpkg_with_lock -r korvel || fail "dpkg -r failed"
-installed_here=no
-dpkg-query -W -f '${Status}' korvel 2>/dev/null | grep -q 'ok installed' && fail "korvel is still installed"
-for path in $(echo "$expected" | sed 's/^\.//') /usr/share/doc/korvel; do
+[ "$(package_state)" = "rc " ] || fail "after dpkg -r the package is '$(package_state)', not removed with its conffile"
+for path in $(echo "$expected" | sed 's/^\.//' | grep -v '^/etc/'); do
     [ -e "$path" ] && fail "$path is left after dpkg -r"
 done
+[ "$(shell_entries)" = 0 ] || fail "/etc/shells still names korvel-login after dpkg -r"
+grep -qx "idle-logout = 600" /etc/korvel/login.conf || fail "dpkg -r did not keep the edited login.conf"
+
+purge_installed_package || fail "dpkg --purge failed"
+[ -z "$(package_state)" ] || [ "$(package_state)" = "un " ] ||
+    fail "after dpkg --purge the package is '$(package_state)'"
+for path in /etc/korvel /usr/share/doc/korvel $(echo "$expected" | sed 's/^\.//'); do
+    [ -e "$path" ] && fail "$path is left after dpkg --purge"
+done
+left=$(ls /var/lib/dpkg/info/korvel.* 2>/dev/null)
+[ -z "$left" ] || fail "dpkg still holds: $left"
+[ "$(shell_entries)" = 0 ] || fail "/etc/shells names korvel-login after dpkg --purge"
 echo "package passed"
