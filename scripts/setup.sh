@@ -14,10 +14,18 @@ korvel_missing_packages() {
     command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
     [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || missing="$missing libncurses-dev"
     [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
-    # The man page test renders with groff; the package test's
-    # `cpack -G DEB` finds the dependencies with dpkg-shlibdeps.
+    # The man page test renders with groff.  The package tests build the
+    # package with dpkg-buildpackage and debhelper (which checks for
+    # build-essential), lint it, and set a server up with the Ansible
+    # example, whose apt tasks need python3-apt.
     command -v groff >/dev/null 2>&1 || missing="$missing groff-base"
-    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
+    command -v dpkg-buildpackage >/dev/null 2>&1 || missing="$missing dpkg-dev"
+    dpkg-query -W -f '${Status}' build-essential 2>/dev/null | grep -q 'ok installed' ||
+        missing="$missing build-essential"
+    command -v dh >/dev/null 2>&1 || missing="$missing debhelper"
+    command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
+    command -v ansible-playbook >/dev/null 2>&1 || missing="$missing ansible-core"
+    [ -e /usr/lib/python3/dist-packages/apt/__init__.py ] || missing="$missing python3-apt"
     # The login test: a real ssh login, and the user's processes looked up.
     [ -x /usr/sbin/sshd ] || missing="$missing openssh-server"
     command -v ssh >/dev/null 2>&1 || missing="$missing openssh-client"

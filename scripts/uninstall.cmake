@@ -2,8 +2,8 @@
 # folder's install_manifest.txt, and then the program's own documentation
 # folders once they are empty.  Shared folders such as bin and the man
 # sections stay.  A file that an installed Debian package owns is left to
-# dpkg: `cpack` records its staging install in the same manifest, with the
-# package's paths.  Run as `cmake --build build --target uninstall`.
+# dpkg: an install into /usr over the package lists the package's paths.
+# Run as `cmake --build build --target uninstall`.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (install first).")
 endif()
