@@ -1,35 +1,49 @@
 #!/bin/bash
-# The README's login recipe set up as an administrator would, through a real
-# login: a user account made for the test, its login shell the wrapper
-# caller/menu-login, its menu in a folder it cannot write, and an ssh login
-# to an sshd that the test starts on a loopback port with its own host key
-# and configuration, the client in tmux at 80 x 24.  Where sshd cannot run,
-# the login is made with "su - USER" instead, and the output says so.
+# The login menu set up as an administrator would, through the installed
+# package: the korvel package built from this tree and installed, a user
+# account made for the test with korvel-login as its login shell,
+# /etc/korvel/login.conf naming a root-owned menu with idle-logout = 6, and
+# an ssh login to an sshd that the test starts on a loopback port with its
+# own host key and the README's Match User block, the client in tmux at
+# 80 x 24.  The test listens for syslog on /dev/log itself: where /dev/log
+# exists, in a mount namespace of its own, in which sshd runs too, so that
+# the sessions log to the test.
 #
-# Shown: the menu appears; F4 only beeps under --no-setup; Ctrl+C, Ctrl+Z
-# and Ctrl+\ do not get out; a selection runs in the read-only menu folder
-# and the menu comes back; once the connection is dropped no process of the
-# user is left and the private TEMP.BAT folder is gone; a login with a
-# command runs the command and no menu.
+# Shown: ssh with a command, scp, sftp and port forwarding are refused;
+# the menu appears; F4 only beeps under --no-setup; Ctrl+C, Ctrl+Z and
+# Ctrl+\ do not get out; a selection runs in the read-only menu folder and
+# the menu comes back, and its launch is in syslog; once the connection is
+# dropped no process of the user is left and the private TEMP.BAT folder is
+# gone; a session left alone ends by itself after 6 s, logged too, with
+# nothing of the user left.
+SKIPPED=77
+if [ "$(id -u)" = 0 ] && { [ -e /dev/log ] || [ -L /dev/log ]; } && [ -z "${KORVEL_LOGIN_NAMESPACE:-}" ]; then
+    unshare -m --propagation private true 2>/dev/null ||
+        { echo "skipped: /dev/log exists and no mount namespace of the test's own can be made"; exit $SKIPPED; }
+    KORVEL_LOGIN_NAMESPACE=1 exec unshare -m --propagation private bash "$0" "$@"
+fi
 SOCKET=login
 . "$(dirname "$0")/e2e_lib.sh"
-
-if [ "$(id -u)" != 0 ]; then
-    echo "SKIP: the login test makes a user account with useradd and needs root; it was not run"
-    exit 0
-fi
+. "$(dirname "$0")/package_lib.sh"
+require_package_tools ssh ssh-keygen sftp scp pgrep /usr/sbin/sshd /usr/bin/python3
 
 # The pane's size; 80 x 24 is the size of most terminal windows.
-ROWS=${KORVEL_LOGIN_ROWS:-24}
+ROWS=24
 LOGIN_USER=kvlogin$$
+MENU_DIR="$WORK/menu"
+SYSLOG="$WORK/syslog.txt"
 SSHD_PID=
+LISTENER_PID=
+MADE_DEV_LOG=no
+# What korvel-login and korvel say and end with.
+REFUSAL="This account has only a menu."
+IDLE_STATUS=3
 
 user_processes() { pgrep -u "$LOGIN_USER"; }
 # The private folders of the user's menu, in /tmp.
 private_folders() { find /tmp -maxdepth 1 -name 'korvel.*' -user "$LOGIN_USER"; }
 
 finish() {
-    local status=$?
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
     [ -n "$SSHD_PID" ] && kill "$SSHD_PID" 2>/dev/null
     # The user's processes, by their ids, before the account goes.
@@ -38,30 +52,71 @@ finish() {
         private_folders | xargs -r rm -rf
         userdel -r "$LOGIN_USER" 2>/dev/null || userdel "$LOGIN_USER"
     fi
-    rm -rf "$WORK"
-    exit $status
+    purge_installed_package
+    [ -n "$LISTENER_PID" ] && kill "$LISTENER_PID" 2>/dev/null
+    [ $MADE_DEV_LOG = yes ] && [ -S /dev/log ] && rm -f /dev/log
+    cleanup
 }
 trap finish EXIT
+claim_package
+build_package
+id "$LOGIN_USER" >/dev/null 2>&1 && skip "a user $LOGIN_USER exists already"
 
-# The administrator's part: the wrapper with menu's full path (it is not on
-# the login's PATH here), the account with it as login shell, and a menu
-# folder owned by root.
+# Syslog: each datagram that reaches /dev/log becomes a line of $SYSLOG.  In
+# the test's own mount namespace the socket is mounted over /dev/log; where
+# there is none, it is made there and removed at the end.
+listen_for_syslog() {
+    local socket=/dev/log
+    [ -n "${KORVEL_LOGIN_NAMESPACE:-}" ] && socket="$WORK/log.sock"
+    [ $socket = /dev/log ] && MADE_DEV_LOG=yes
+    /usr/bin/python3 -c '
+import os, socket, sys
+server = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+server.bind(sys.argv[1])
+os.chmod(sys.argv[1], 0o666)
+with open(sys.argv[2], "ab", buffering=0) as log:
+    while True:
+        log.write(server.recv(65536).rstrip(b"\0\n") + b"\n")
+' "$socket" "$SYSLOG" &
+    LISTENER_PID=$!
+    wait_until "the syslog listener did not start" test -S "$socket"
+    if [ $socket != /dev/log ]; then
+        mount --bind "$socket" /dev/log || fail "the listener could not be mounted over /dev/log"
+    fi
+}
+# A message of korvel's: ident korvel, facility authpriv (10), level info.
+syslog_has() {
+    grep -qE "^<86>[A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} korvel(\[[0-9]+\])?: $1\$" "$SYSLOG"
+}
+wait_syslog() {
+    wait_until "syslog never got \"$1\"; it got:
+$(cat "$SYSLOG")" syslog_has "$1"
+}
+listen_for_syslog
+
+# The administrator's part: the package, login.conf, a root-owned menu
+# folder the user can read, and the account with korvel-login as its shell.
+install_package
 chmod 711 "$WORK"
-sed "s|exec menu |exec $BIN_DIR/menu |" "$SRC_DIR/caller/menu-login" >"$WORK/menu-login"
-chmod 755 "$WORK/menu-login"
-grep -q "exec $BIN_DIR/menu --no-setup MAIN.KAV" "$WORK/menu-login" || fail "the wrapper does not start menu --no-setup"
-useradd -m -s "$WORK/menu-login" "$LOGIN_USER" || fail "useradd failed"
-HOME_DIR=$(getent passwd "$LOGIN_USER" | cut -d: -f6)
-[ -z "$(private_folders)" ] || fail "folders of an earlier user with the same id are in /tmp: $(private_folders)"
-mkdir -m 755 "$HOME_DIR/menu"
+mkdir -m 755 "$MENU_DIR"
 printf '%s\r\n' \
     '^LOGIN TEST MENU^1^14^3^0^7^1^15^11^14^3^' \
     '^Who am I^ECHO OFF^id -un > "$HOME/RAN.TXT"^ECHO Selection ran.^read answer^MENU MAIN.KAV^' \
-    '^Wait^ECHO OFF^ECHO Waiting.^read answer^MENU MAIN.KAV^' >"$HOME_DIR/menu/MAIN.KAV"
-chown -R root:root "$HOME_DIR/menu"
-chmod 644 "$HOME_DIR/menu/MAIN.KAV"
+    '^Wait^ECHO OFF^ECHO Waiting.^read answer^MENU MAIN.KAV^' >"$MENU_DIR/MAIN.KAV"
+chmod 644 "$MENU_DIR/MAIN.KAV"
+cat >/etc/korvel/login.conf <<CONF
+# The login test's menu.
+menu = $MENU_DIR/MAIN.KAV
+idle-logout = 6
+commands = refuse
+syslog = yes
+CONF
+useradd -m -s /usr/bin/korvel-login "$LOGIN_USER" || fail "useradd failed"
+HOME_DIR=$(getent passwd "$LOGIN_USER" | cut -d: -f6)
+[ -z "$(private_folders)" ] || fail "folders of an earlier user with the same id are in /tmp: $(private_folders)"
 
-# The user's key, and an sshd of the test's own on a free loopback port.
+# The user's key, and an sshd of the test's own on a free loopback port,
+# with the README's Match User block for the user.
 mkdir -m 700 "$WORK/ssh" "$HOME_DIR/.ssh"
 ssh-keygen -q -t ed25519 -N '' -f "$WORK/ssh/client" || fail "ssh-keygen failed"
 ssh-keygen -q -t ed25519 -N '' -f "$WORK/ssh/host" || fail "ssh-keygen failed"
@@ -69,6 +124,8 @@ cp "$WORK/ssh/client.pub" "$HOME_DIR/.ssh/authorized_keys"
 chown -R "$LOGIN_USER:" "$HOME_DIR/.ssh"
 chmod 600 "$HOME_DIR/.ssh/authorized_keys"
 mkdir -p /run/sshd
+match_block=$(sed -n '/^    Match User /,/^$/p' "$SRC_DIR/README.md" | sed 's/^    //')
+echo "$match_block" | grep -q '^Match User ' || fail "the README gives no Match User block"
 
 start_sshd() {
     local port=$1
@@ -84,6 +141,8 @@ PermitRootLogin no
 AllowUsers $LOGIN_USER
 UsePAM yes
 AcceptEnv LANG LC_*
+Subsystem sftp /usr/lib/openssh/sftp-server
+$(echo "$match_block" | sed "s/^Match User .*/Match User $LOGIN_USER/")
 CONFIG
     /usr/sbin/sshd -D -e -f "$WORK/ssh/sshd_config" 2>>"$WORK/ssh/log" &
     SSHD_PID=$!
@@ -95,41 +154,37 @@ CONFIG
     done
     return 1
 }
-
-VIA=ssh
 PORT=$((20000 + $$ % 20000))
-until [ -x /usr/sbin/sshd ] && start_sshd $PORT; do
+until start_sshd $PORT; do
     PORT=$((PORT + 1))
-    if [ $PORT -gt $((20000 + $$ % 20000 + 5)) ] || [ ! -x /usr/sbin/sshd ]; then VIA=su; break; fi
+    [ $PORT -gt $((20000 + $$ % 20000 + 5)) ] && { cat "$WORK/ssh/log"; skip "sshd could not run here (its log is above)"; }
 done
-if [ $VIA = su ]; then
-    echo "NOTE: sshd could not run here (see below); logging in with 'su - $LOGIN_USER' instead"
-    cat "$WORK/ssh/log" 2>/dev/null
-fi
+SSH_OPTIONS="-4 -F /dev/null -i $WORK/ssh/client -o BatchMode=yes -o StrictHostKeyChecking=no \
+-o UserKnownHostsFile=$WORK/ssh/known_hosts -o LogLevel=ERROR"
+SSH="ssh $SSH_OPTIONS -p $PORT -o SendEnv=LANG"
 
-SSH="ssh -4 -F /dev/null -i $WORK/ssh/client -p $PORT -o BatchMode=yes -o StrictHostKeyChecking=no \
--o UserKnownHostsFile=$WORK/ssh/known_hosts -o LogLevel=ERROR -o SendEnv=LANG"
+# A command, a copy either way and a forwarded port: each refused, the
+# command with one line and status 1.
+output=$($SSH "$LOGIN_USER@localhost" 'echo COMMAND-RAN > RAN.TXT; echo COMMAND-RAN' </dev/null 2>&1)
+status=$?
+[ $status = 1 ] && [ "$output" = "$REFUSAL" ] ||
+    fail "a login with a command ended with $status and said: $(printf %q "$output")"
+echo upload >"$WORK/upload.txt"
+echo "put $WORK/upload.txt" | sftp $SSH_OPTIONS -P $PORT -b - "$LOGIN_USER@localhost" >"$WORK/sftp.log" 2>&1 &&
+    fail "sftp was let in: $(cat "$WORK/sftp.log")"
+scp -O $SSH_OPTIONS -P $PORT "$WORK/upload.txt" "$LOGIN_USER@localhost:" >"$WORK/scp.log" 2>&1 &&
+    fail "scp was let in: $(cat "$WORK/scp.log")"
+[ ! -e "$HOME_DIR/upload.txt" ] && [ ! -e "$HOME_DIR/RAN.TXT" ] || fail "a file reached the user's home folder"
+timeout 20 $SSH -N -o ExitOnForwardFailure=yes -R 127.0.0.1:0:127.0.0.1:$PORT "$LOGIN_USER@localhost" \
+    >"$WORK/forward.log" 2>&1 </dev/null
+[ $? = 255 ] || fail "a remote port forwarding was not refused: $(cat "$WORK/forward.log")"
 
-# A login with a command: the wrapper's -c path runs it, and no menu.
-if [ $VIA = ssh ]; then
-    output=$($SSH "$LOGIN_USER@localhost" 'echo COMMAND-RAN; id -un' </dev/null 2>&1)
-else
-    output=$(su - "$LOGIN_USER" -c 'echo COMMAND-RAN; id -un' </dev/null 2>&1)
-fi
-[ "$output" = "COMMAND-RAN"$'\n'"$LOGIN_USER" ] || fail "a login with a command gave: $(printf %q "$output")"
-
-# A terminal login in a pane of 80 x ROWS.
+# A terminal login in a pane of 80 x ROWS; the pane says how it ended.
 login() {
-    if [ $VIA = ssh ]; then
-        start_sized 80 "$ROWS" "LANG=C.UTF-8 $SSH -t $LOGIN_USER@localhost; echo LOGIN-ENDED; sleep 60"
-    else
-        start_sized 80 "$ROWS" "su - $LOGIN_USER; echo LOGIN-ENDED; sleep 60"
-    fi
+    start_sized 80 "$ROWS" "LANG=C.UTF-8 $SSH -t $LOGIN_USER@localhost; echo LOGIN-ENDED-\$?; sleep 60"
     wait_for "LOGIN TEST MENU"
     wait_for "(B) Wait"
 }
-
-
 wait_no_user_processes() {
     wait_until "processes of $LOGIN_USER were left: $(ps -o pid=,args= -u "$LOGIN_USER" | tr '\n' ';')" \
         sh -c "! pgrep -u $LOGIN_USER >/dev/null"
@@ -146,14 +201,16 @@ off_screen "LOGIN-ENDED" || fail "a control key got out of the menu"
 on_screen "LOGIN TEST MENU" || fail "the menu went away after the control keys"
 
 # A selection runs, in the menu folder the user cannot write, with TEMP.BAT
-# in a private folder of the user's; the menu comes back.
+# in a private folder of the user's; the menu comes back, and syslog has
+# the launch.
 keys a
 wait_for "Selection ran."
 [ "$(cat "$HOME_DIR/RAN.TXT")" = "$LOGIN_USER" ] || fail "the selection did not run as $LOGIN_USER"
 folder=$(private_folders)
 [ -n "$folder" ] || fail "no private folder of $LOGIN_USER in /tmp"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "the private folder $folder has mode $(stat -c %a "$folder")"
-[ ! -e "$HOME_DIR/menu/TEMP.BAT" ] || fail "TEMP.BAT was written into the menu folder"
+[ ! -e "$MENU_DIR/TEMP.BAT" ] || fail "TEMP.BAT was written into the menu folder"
+wait_syslog "$LOGIN_USER launched \(A\) Who am I from $MENU_DIR/MAIN.KAV"
 keys Enter
 wait_for "LOGIN TEST MENU"
 off_screen "write protect" || fail "the read-only menu folder gave the write-protect error"
@@ -167,13 +224,9 @@ wait_no_user_processes
 login
 keys b
 wait_for "Waiting."
-if [ $VIA = ssh ]; then
-    client=$(pgrep -f -x "$SSH -t $LOGIN_USER@localhost" | head -1)
-    [ -n "$client" ] || fail "the ssh client was not found"
-    kill -KILL "$client"
-else
-    tmux -L "$SOCKET" kill-session
-fi
+client=$(pgrep -f -x "$SSH -t $LOGIN_USER@localhost" | head -1)
+[ -n "$client" ] || fail "the ssh client was not found"
+kill -KILL "$client"
 wait_no_user_processes
 [ -z "$(private_folders)" ] || fail "the private folder was left after a selection: $(private_folders)"
 
@@ -186,4 +239,19 @@ wait_until "F4 did not ring the bell" grep -q $'\a' "$WORK/output"
 sleep 0.5
 off_screen "Quick Setup" || fail "F4 opened Quick Setup under --no-setup"
 on_screen "LOGIN TEST MENU" || fail "the menu went away after F4"
-echo "login passed (via $VIA)"
+tmux -L "$SOCKET" kill-session
+wait_no_user_processes
+
+# Left alone, the session ends by itself 6 s after the menu started, with
+# the idle logout's status, and nothing of the user is left.
+login
+shown=$(date +%s)
+ended_by_itself() { on_screen "LOGIN-ENDED-"; }
+for _ in $(seq 200); do ended_by_itself && break; sleep 0.1; done
+ended_by_itself || fail "the session was still there 20 s after the menu showed"
+on_screen "LOGIN-ENDED-$IDLE_STATUS" || fail "the idle session did not end with status $IDLE_STATUS"
+[ $(($(date +%s) - shown)) -ge 5 ] || fail "the session ended $(($(date +%s) - shown)) s after the menu showed, before 6 s idle"
+wait_no_user_processes
+[ -z "$(private_folders)" ] || fail "the private folder was left after the idle logout: $(private_folders)"
+wait_syslog "idle logout of $LOGIN_USER after 6 s"
+echo "login passed"
