@@ -1,7 +1,7 @@
 #!/bin/bash
 # The README's login recipe set up as an administrator would, through a real
-# login: a user account made for the test, its login shell the wrapper
-# caller/menu-login, its menu in a folder it cannot write, and an ssh login
+# login: a user account made for the test, its login shell korvel-login
+# (with its default settings), its menu in a folder it cannot write, and an ssh login
 # to an sshd that the test starts on a loopback port with its own host key
 # and configuration, the client in tmux at 80 x 24.  Where sshd cannot run,
 # the login is made with "su - USER" instead, and the output says so.
@@ -10,7 +10,7 @@
 # and Ctrl+\ do not get out; a selection runs in the read-only menu folder
 # and the menu comes back; once the connection is dropped no process of the
 # user is left and the private TEMP.BAT folder is gone; a login with a
-# command runs the command and no menu.
+# command is refused and runs nothing.
 SOCKET=login
 . "$(dirname "$0")/e2e_lib.sh"
 
@@ -43,14 +43,10 @@ finish() {
 }
 trap finish EXIT
 
-# The administrator's part: the wrapper with menu's full path (it is not on
-# the login's PATH here), the account with it as login shell, and a menu
-# folder owned by root.
+# The administrator's part: the account with korvel-login as login shell
+# (it finds menu beside itself), and a menu folder owned by root.
 chmod 711 "$WORK"
-sed "s|exec menu |exec $BIN_DIR/menu |" "$SRC_DIR/caller/menu-login" >"$WORK/menu-login"
-chmod 755 "$WORK/menu-login"
-grep -q "exec $BIN_DIR/menu --no-setup MAIN.KAV" "$WORK/menu-login" || fail "the wrapper does not start menu --no-setup"
-useradd -m -s "$WORK/menu-login" "$LOGIN_USER" || fail "useradd failed"
+useradd -m -s "$BIN_DIR/korvel-login" "$LOGIN_USER" || fail "useradd failed"
 HOME_DIR=$(getent passwd "$LOGIN_USER" | cut -d: -f6)
 [ -z "$(private_folders)" ] || fail "folders of an earlier user with the same id are in /tmp: $(private_folders)"
 mkdir -m 755 "$HOME_DIR/menu"
@@ -110,13 +106,15 @@ fi
 SSH="ssh -4 -F /dev/null -i $WORK/ssh/client -p $PORT -o BatchMode=yes -o StrictHostKeyChecking=no \
 -o UserKnownHostsFile=$WORK/ssh/known_hosts -o LogLevel=ERROR -o SendEnv=LANG"
 
-# A login with a command: the wrapper's -c path runs it, and no menu.
+# A login with a command is refused under the default "commands = refuse".
 if [ $VIA = ssh ]; then
     output=$($SSH "$LOGIN_USER@localhost" 'echo COMMAND-RAN; id -un' </dev/null 2>&1)
 else
     output=$(su - "$LOGIN_USER" -c 'echo COMMAND-RAN; id -un' </dev/null 2>&1)
 fi
-[ "$output" = "COMMAND-RAN"$'\n'"$LOGIN_USER" ] || fail "a login with a command gave: $(printf %q "$output")"
+status=$?
+[ $status = 1 ] && [ "$output" = "This account has only a menu: it runs no commands." ] ||
+    fail "a login with a command gave status $status and: $(printf %q "$output")"
 
 # A terminal login in a pane of 80 x ROWS.
 login() {
