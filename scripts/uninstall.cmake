@@ -1,6 +1,6 @@
 # Removes what `cmake --install` put in place, as listed in the build
-# folder's install_manifest.txt, and then the program's own documentation
-# folders once they are empty.  Shared folders such as bin and the man
+# folder's install_manifest.txt, and then the program's own folders (its
+# documentation, its settings) once they are empty.  Shared folders such as bin and the man
 # sections stay.  A file that an installed Debian package owns is left to
 # dpkg: an install into /usr over the package lists the package's paths.
 # Run as `cmake --build build --target uninstall`.
@@ -21,7 +21,7 @@ foreach(path IN LISTS installed)
     message(STATUS "Removing ${path}")
     file(REMOVE "${path}")
   endif()
-  if(path MATCHES "^(.*/share/doc/korvel)(/.*)?/[^/]+$")
+  if(path MATCHES "^(.*/share/doc/korvel|.*/etc/korvel)(/.*)?/[^/]+$")
     list(APPEND own_folders "${CMAKE_MATCH_1}${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}")
   endif()
 endforeach()

@@ -36,7 +36,7 @@ SSHD_PID=
 LISTENER_PID=
 MADE_DEV_LOG=no
 # What korvel-login and korvel say and end with.
-REFUSAL="This account has only a menu."
+REFUSAL="This account has only a menu: it runs no commands."
 IDLE_STATUS=3
 
 user_processes() { pgrep -u "$LOGIN_USER"; }

@@ -7,7 +7,7 @@ SOCKET=korvel-man-pages
 MAN_DIR=$(cd "$BIN_DIR/../man" && pwd) || fail "no man folder in the build"
 command -v groff >/dev/null 2>&1 || fail "groff is missing (scripts/setup.sh installs groff-base)"
 
-pages="korvel.1 menu.1 korvel-batch.1 kav.5"
+pages="korvel.1 menu.1 korvel-batch.1 korvel-login.1 kav.5"
 for page in $pages; do
     [ -s "$MAN_DIR/$page" ] || fail "$page was not made"
     for device in ps utf8; do
@@ -106,6 +106,20 @@ korvel-batch [--batch-dir=DIR] [--report-fd=N]
 /bin/sh
 EXIT STATUS
 SEE ALSO menu(1), korvel(1), kav(5)
+PHRASES
+
+check_page korvel-login.1 <<'PHRASES'
+NAME korvel-login -
+/etc/korvel/login.conf
+menu = file
+idle-logout = seconds
+commands = refuse | allow
+syslog = yes | no
+This account has only a menu: it runs no commands.
+Without the file the defaults hold.
+DisableForwarding yes
+PermitTTY yes
+3 after an idle logout
 PHRASES
 
 check_page kav.5 <<'PHRASES'
