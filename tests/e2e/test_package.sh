@@ -53,6 +53,7 @@ expected="./etc/korvel/login.conf
 ./usr/share/doc/korvel/examples/GAMES.KAV
 ./usr/share/doc/korvel/examples/MAIN.KAV
 ./usr/share/doc/korvel/examples/ansible/files/MAIN.KAV
+./usr/share/doc/korvel/examples/ansible/inventory
 ./usr/share/doc/korvel/examples/ansible/korvel.yml
 ./usr/share/doc/korvel/examples/ansible/templates/login.conf.j2
 ./usr/share/man/man1/korvel-batch.1.gz
