@@ -45,6 +45,12 @@ struct ShellOptions {
     // The DOS directory (without drive) that TEMP.BAT goes into; nothing
     // for the start directory.
     std::optional<std::string> batchDirectory;
+    // Send what users do to the system log (see menu/event_log.h), naming
+    // them as userName.
+    bool syslog = false;
+    std::string userName;
+    // End the run after this many seconds without a key; 0 never.
+    long idleLogoutSeconds = 0;
 };
 
 // What the error handler must know about the step that failed.

@@ -34,6 +34,9 @@ inline std::chrono::microseconds TicksDuration(int ticks) {
 // scratch name instead, as on a file system without unnamed files.
 enum class FileOp { OpenRead, OpenWrite, OpenAppend, Read, Write, Close, MakeDirectory, CreateUnnamed };
 
+// How much a message for the system log matters, as syslog ranks it.
+enum class LogLevel { Info, Notice, Warning };
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -46,6 +49,13 @@ public:
     virtual void pump(Pc& pc, bool mayWait) = 0;
 
     virtual LocalTime now() const = 0;
+    // A clock that only goes forward, for measuring how long something
+    // took: the local time may be set back or jump.  The simulation host
+    // counts the time it has simulated.
+    virtual std::chrono::milliseconds steadyTime() const {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch());
+    }
 
     // One short bell.
     virtual void bell() = 0;
@@ -63,6 +73,10 @@ public:
 
     // An error code to fail this operation with, or 0 to let it run.
     virtual int injectedFault(FileOp /*op*/, const std::string& /*hostPath*/) { return 0; }
+
+    // One message for the system log (ident korvel, facility authpriv); the
+    // program sends them only when asked to with --syslog.
+    virtual void logEvent(LogLevel /*level*/, const std::string& /*message*/) {}
 };
 
 }  // namespace korvel

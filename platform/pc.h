@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -148,6 +149,15 @@ struct ErrorTrap {
     std::string fileName;  // the file the failing operation named
 };
 
+// The idle logout, as a shell's TMOUT: a run that has waited for keys for
+// limit without one arriving calls expire, which ends the program.  A
+// limit of 0 never ends it.  The times are the host's steady time.
+struct IdleLogout {
+    std::chrono::milliseconds limit{0};
+    std::chrono::milliseconds lastKey{0};
+    std::function<void()> expire;
+};
+
 struct Pc {
     explicit Pc(Host& host) : host(host) {}
     Pc(const Pc&) = delete;
@@ -160,6 +170,7 @@ struct Pc {
     ConsoleColours colours;
     DosState dos;
     ErrorTrap trap;
+    IdleLogout idle;
 
     bool monochrome() const { return bios.crtPort == kMonoCrtPort; }
     // The 4000 bytes of the page the display shows.
@@ -190,5 +201,9 @@ struct ProgramEnd {
 // so that a stale one is never run.
 constexpr int kExitBatchWritten = 0;
 constexpr int kExitFailure = 1;
+// No key came for the --idle-logout time: the session is over, and no
+// TEMP.BAT was written.  Apart from 0, 1, 2 (a wrong command line) and the
+// statuses of signals, 128 and up.
+constexpr int kExitIdleLogout = 3;
 
 }  // namespace korvel

@@ -1,9 +1,9 @@
 // The simulation host: the host that tests run the program on.  Keys come
 // from a script of timed events, the clock starts where the test sets it and
 // advances only by the program's own waiting (20 ms for every poll that
-// finds no key, the length of every tone and delay), bells and tones are
-// recorded, drive C: is a folder the test provides, and faults can be
-// injected into chosen file operations.
+// finds no key, the length of every tone and delay), bells, tones and the
+// messages for the system log are recorded, drive C: is a folder the test
+// provides, and faults can be injected into chosen file operations.
 #pragma once
 
 #include <chrono>
@@ -19,6 +19,12 @@ namespace korvel {
 // Thrown from a poll when the script has run out and the program has been
 // left alone for the script's closing time: the scenario ends there.
 struct SimulationStopped {};
+
+struct RecordedLogEvent {
+    LogLevel level;
+    std::string message;
+    bool operator==(const RecordedLogEvent&) const = default;
+};
 
 struct RecordedTone {
     int hz;
@@ -48,17 +54,20 @@ public:
     // Recordings.
     const std::vector<RecordedTone>& tones() const { return tones_; }
     int bells() const { return bells_; }
+    const std::vector<RecordedLogEvent>& logEvents() const { return logEvents_; }
     std::chrono::microseconds elapsed() const { return elapsed_; }
     // How many times the program has polled with nothing waiting.
     long idlePolls() const { return idlePolls_; }
 
     void pump(Pc& pc, bool mayWait) override;
     LocalTime now() const override;
+    Ms steadyTime() const override { return std::chrono::duration_cast<Ms>(elapsed_); }
     void bell() override { ++bells_; }
     void tone(int hz, int ticks) override;
     void delay(std::chrono::microseconds duration) override;
     std::string driveRoot() const override { return driveRoot_; }
     int injectedFault(FileOp op, const std::string& hostPath) override;
+    void logEvent(LogLevel level, const std::string& message) override { logEvents_.push_back({level, message}); }
 
 private:
     struct Event {
@@ -78,6 +87,7 @@ private:
     std::map<FileOp, int> faults_;
     std::vector<RecordedTone> tones_;
     int bells_ = 0;
+    std::vector<RecordedLogEvent> logEvents_;
     long idlePolls_ = 0;
 };
 

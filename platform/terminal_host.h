@@ -33,6 +33,7 @@
 #include "platform/terminal_colours.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_syslog.h"
 #include "platform/terminal_terminfo.h"
 #include "platform/terminal_tones.h"
 
@@ -61,6 +62,7 @@ public:
     void delay(std::chrono::microseconds duration) override;
     void lockKeysChanged(std::uint8_t flags) override;
     std::string driveRoot() const override { return "/"; }
+    void logEvent(LogLevel level, const std::string& message) override { SendToSyslog(level, message); }
 
 private:
     // How one attribute byte is drawn, or a blank when the attribute hides

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "menu/event_log.h"
 #include "menu/menu_file.h"
 #include "platform/bios_keys.h"
 #include "platform/text_encoding.h"
@@ -269,6 +270,7 @@ void AppendSelection(Shell& shell, const SetupAnswers& answers) {
     MakeTargetDirectories(shell, TypedInEncoding(answers.targetPath, encoding));
     WriteLine(pc, SelectionLine(answers, shell.startDrive, shell.startDirectory, encoding));
     CloseFiles(pc);
+    LogQuickSetupAppend(shell, answers.menuFile, answers.description, answers.program, answers.targetPath);
 }
 
 }  // namespace

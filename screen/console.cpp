@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/idle_logout.h"
 #include "screen/conversions.h"
 #include "screen/direct_video.h"
 
@@ -124,7 +125,7 @@ int CursorColumn(const Pc& pc) {
 }
 
 std::string ReadKey(Pc& pc) {
-    pc.host.pump(pc, true);
+    ServeKeyboard(pc);
     if (pc.keyBuffer.empty()) return {};
     const KeyPair key = pc.keyBuffer.front();
     pc.keyBuffer.pop_front();

@@ -1,6 +1,7 @@
 #include "screen/keyboard.h"
 
 #include "platform/host.h"
+#include "platform/idle_logout.h"
 #include "screen/flags.h"
 
 namespace korvel {
@@ -23,7 +24,7 @@ int FlagState(const Pc& pc, std::uint8_t bit) {
 }  // namespace
 
 void PollKey(Pc& pc, int /*mouse*/, int& ascii, int& scan, int& left, int& right) {
-    pc.host.pump(pc, true);
+    ServeKeyboard(pc);
     left = right = 0;
     if (pc.keyBuffer.empty()) {
         ascii = scan = 0;
@@ -33,7 +34,7 @@ void PollKey(Pc& pc, int /*mouse*/, int& ascii, int& scan, int& left, int& right
 }
 
 void WaitKey(Pc& pc, int /*mouse*/, int& ascii, int& scan, int& left, int& right) {
-    while (pc.keyBuffer.empty()) pc.host.pump(pc, true);
+    while (pc.keyBuffer.empty()) ServeKeyboard(pc);
     left = right = 0;
     TakeKey(pc, ascii, scan);
 }

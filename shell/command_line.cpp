@@ -52,8 +52,26 @@ void ApplyNoSetup(CommandLine& line, const std::optional<std::string>&) {
 void ApplyBatchDirectory(CommandLine& line, const std::optional<std::string>& dir) {
     line.batchDirectory = dir;
 }
+void ApplySyslog(CommandLine& line, const std::optional<std::string>&) {
+    line.syslog = true;
+}
+// Digits alone, up to kLongestIdleLogout.
+void ApplyIdleLogout(CommandLine& line, const std::optional<std::string>& seconds) {
+    const std::string& text = *seconds;
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t significant = text.find_first_not_of('0');
+    const bool fits = significant == std::string::npos ||
+                      text.size() - significant <= std::to_string(kLongestIdleLogout).size();
+    if (!digits || !fits) {
+        line.action = CommandAction::UsageError;
+        line.usageError = "option '--idle-logout' takes a number of seconds from 0 to " +
+                          std::to_string(kLongestIdleLogout) + ", not '" + text + "'";
+        return;
+    }
+    line.idleLogoutSeconds = significant == std::string::npos ? 0 : std::stol(text.substr(significant));
+}
 
-constexpr std::array<OptionRow, 6> kOptions = {{
+constexpr std::array<OptionRow, 8> kOptions = {{
     {"--help", OptionArgument::None, "", "show this help and end", ApplyHelp},
     {"--version", OptionArgument::None, "", "show the version and end", ApplyVersion},
     {"--check", OptionArgument::None, "FILE...", "read each menu file as the menu would\nand report its problems",
@@ -63,6 +81,11 @@ constexpr std::array<OptionRow, 6> kOptions = {{
     {"--no-setup", OptionArgument::None, "", "switch Quick Setup off: F4 only beeps", ApplyNoSetup},
     {"--batch-dir", OptionArgument::Required, "DIR", "write TEMP.BAT into the folder DIR\ninstead of the current one",
      ApplyBatchDirectory},
+    {"--syslog", OptionArgument::None, "",
+     "record each launch, wrong password, lockout,\nQuick Setup addition and idle logout in syslog\n(authpriv)",
+     ApplySyslog},
+    {"--idle-logout", OptionArgument::Required, "SECONDS",
+     "end the menu (status 3) after SECONDS\nwithout a key; 0 never", ApplyIdleLogout},
 }};
 
 bool IsOption(const std::string& word) {
@@ -97,11 +120,15 @@ CommandLine Finish(CommandLine line) {
     return line;
 }
 
-// An option's help, its lines lined up in the column after the widest
-// option.
+// An option's help, its lines lined up in one column; an option too wide
+// for the space before it has its help start on the next line.
 std::string UsageRow(std::string usage, std::string_view help) {
     constexpr std::size_t kHelpColumn = 22;
     std::string row;
+    if (usage.size() >= kHelpColumn) {
+        row = usage + "\n";
+        usage.clear();
+    }
     std::size_t start = 0;
     for (std::size_t end; (end = help.find('\n', start)) != std::string_view::npos; start = end + 1) {
         usage.resize(kHelpColumn, ' ');
@@ -176,7 +203,7 @@ std::string UsageText() {
     text +=
         "\n"
         "Exit status: 0 when TEMP.BAT was written or an option's work succeeded,\n"
-        "1 for every other end, 2 for a usage error.\n";
+        "1 for every other end, 2 for a usage error, 3 for an idle logout.\n";
     return text;
 }
 

@@ -16,12 +16,16 @@ namespace korvel {
 // A usage error: an unknown option, a missing option argument, words that
 // the action takes none of.
 inline constexpr int kExitUsage = 2;
+// The longest --idle-logout, in seconds: nine digits.
+inline constexpr long kLongestIdleLogout = 999999999;
 
 enum class CommandAction { Run, Help, Version, Password, Check, UsageError };
 
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     bool noSetup = false;
+    bool syslog = false;
+    long idleLogoutSeconds = 0;  // 0: never
     std::optional<std::string> batchDirectory;  // a host path, as given
     std::optional<std::string> passwordText;    // nothing: read it from standard input
     std::vector<std::string> checkFiles;

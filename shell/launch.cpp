@@ -1,5 +1,6 @@
 #include "shell/launch.h"
 
+#include "menu/event_log.h"
 #include "platform/bios_keys.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
@@ -39,7 +40,8 @@ void BlankPromptArea(Pc& pc, int width, int fg, int bg) {
 // Asks for the selection's password on row 20; true when it was typed right.
 // Every key but Esc and Enter is taken as typed (there is no editing), and
 // the eighth character checks at once.
-bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
+bool PasswordAccepted(Shell& shell, int s) {
+    const MenuEntry& entry = shell.menu.entries[s];
     Pc& pc = shell.pc;
     const PromptColours colours = PromptColoursOf(shell.menu);
     BlankPromptArea(pc, kPromptWidth, colours.fg, colours.bg);
@@ -62,7 +64,10 @@ bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
     }
     const bool right = SecretMatches(typed, entry.passwordField);
     BlankPromptArea(pc, kPromptWidth, colours.bg, colours.fg);
-    if (!right) SoundRefusal(pc);
+    if (!right) {
+        SoundRefusal(pc);
+        LogRefusedPassword(shell, s);
+    }
     return right;
 }
 
@@ -73,9 +78,10 @@ void Launch(Shell& shell, int s) {
     const MenuEntry& entry = shell.menu.entries[s];
     if (!entry.passwordField.empty()) {
         Beep(pc);
-        if (!PasswordAccepted(shell, entry)) return;
+        if (!PasswordAccepted(shell, s)) return;
     }
     WriteBatchFile(shell, SelectionCommands(entry));
+    LogLaunch(shell, s);
     SetColor(pc, colour::kWhite, colour::kBlack, colour::kBlack);
     ClearScreen(pc);
     EndProgram(pc, kExitBatchWritten);

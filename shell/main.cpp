@@ -2,6 +2,9 @@
 // answered without the terminal; the menu runs on the emulated PC on the
 // terminal host, started in the current directory with the words that are
 // no options as its command tail.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -102,6 +105,13 @@ int AnswerPassword(const std::optional<std::string>& text) {
     return PrintPasswordField(std::move(*line));
 }
 
+// The user the system log names: the login name of the real user.
+std::string UserName() {
+    const uid_t uid = getuid();
+    if (const passwd* entry = getpwuid(uid)) return entry->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
 int RunMenu(const korvel::CommandLine& line) {
     const std::optional<std::string> hostDirectory = korvel::HostWorkingDirectory();
     if (!hostDirectory) {
@@ -115,6 +125,9 @@ int RunMenu(const korvel::CommandLine& line) {
     pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), *hostDirectory);
     korvel::ShellOptions options;
     options.quickSetup = !line.noSetup;
+    options.syslog = line.syslog;
+    options.userName = UserName();
+    options.idleLogoutSeconds = line.idleLogoutSeconds;
     if (line.batchDirectory)
         options.batchDirectory = korvel::DosFolderOfArgument(host.driveRoot(), *hostDirectory, *line.batchDirectory);
     host.attach(pc);

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "menu/blanking.h"
+#include "menu/event_log.h"
 #include "platform/bios_keys.h"
-#include "platform/host.h"
+#include "platform/idle_logout.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "shell/password_check.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int kPromptRow = 10;
 constexpr int kPromptColumn = 24;
 constexpr int kDotsColumn = 40;
-constexpr int kTries = 4;
 constexpr int kLockoutColumn = 37;
 constexpr int kLockoutColour = colour::kRed + colour::kBlink;
 
@@ -76,7 +76,7 @@ std::string ReadMasterPassword(Shell& shell) {
     PrintText(pc, "GOTCHA");
     for (;;) {
         pc.keyBuffer.clear();
-        pc.host.pump(pc, true);
+        ServeKeyboard(pc);
     }
 }
 
@@ -97,7 +97,11 @@ void ApplyMasterLock(Shell& shell) {
         Locate(pc, kPromptRow, 1);
         PrintText(pc, std::string(kScreenColumns, ' '));
         SoundRefusal(pc);
-        if (tries >= kTries) LockOut(pc);
+        LogRefusedMasterPassword(shell, tries);
+        if (tries >= kMasterPasswordTries) {
+            LogLockout(shell);
+            LockOut(pc);
+        }
     }
 }
 

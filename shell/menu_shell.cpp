@@ -1,13 +1,16 @@
 #include "shell/menu_shell.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "calendar/calendar_picture.h"
 #include "menu/error_handler.h"
+#include "menu/event_log.h"
 #include "menu/menu_file.h"
 #include "menu/menu_screen.h"
 #include "menu/shell_state.h"
+#include "platform/idle_logout.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
@@ -53,9 +56,30 @@ void SetHighlightAttributes(Shell& shell) {
     MakeAttr(menu.S(6), menu.S(5), shell.highlight.highlightAttr);
 }
 
+// The idle logout: the screen cleared, no TEMP.BAT, a status of its own
+// and a line on stderr once the terminal is restored.
+[[noreturn]] void EndIdleRun(Shell& shell) {
+    Pc& pc = shell.pc;
+    const long seconds = shell.options.idleLogoutSeconds;
+    LogIdleLogout(shell, seconds);
+    SetColor(pc, colour::kWhite, colour::kBlack, colour::kBlack);
+    ClearScreen(pc);
+    shell.endDiagnostic = "korvel: idle logout: no key for " + std::to_string(seconds) + " seconds";
+    EndProgram(pc, kExitIdleLogout);
+}
+
+void ArmIdleLogout(Shell& shell) {
+    Pc& pc = shell.pc;
+    if (shell.options.idleLogoutSeconds <= 0) return;
+    pc.idle.limit = std::chrono::seconds(shell.options.idleLogoutSeconds);
+    pc.idle.expire = [&shell] { EndIdleRun(shell); };
+    StartIdleCount(pc);
+}
+
 [[noreturn]] void StartUp(Shell& shell) {
     Pc& pc = shell.pc;
     SetErrorHandler(pc, [&shell] { HandleError(shell); });
+    ArmIdleLogout(shell);
     RecordStartDirectory(shell);
     const std::optional<std::string> name = ResolveMenuFileName(CommandTail(pc));
     if (!name) {

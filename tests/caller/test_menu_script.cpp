@@ -156,6 +156,10 @@ TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
         {{"--no-setup"}, "--no-setup|", ""},
         {{"--no-setup", "games.kav"}, "--no-setup|", "games.kav|"},
         {{"--", "A.KAV"}, "", "A.KAV|"},
+        {{"--syslog"}, "--syslog|", ""},
+        {{"--idle-logout", "30", "A.KAV"}, "--idle-logout=30|", "A.KAV|"},
+        {{"--idle-logout=30"}, "--idle-logout=30|", ""},
+        {{"--idle-logout", "1 *", "--syslog", "--no-setup"}, "--no-setup|--syslog|--idle-logout=1 *|", ""},
     };
     for (const Case& c : cases) {
         fs::remove_all(root_ / "calls.log");
@@ -214,11 +218,12 @@ TEST_F(MenuScript, OwnOptions) {
         std::string err;  // a part of standard error
     };
     const Case cases[] = {
-        {{"--help"}, 0, "usage: menu [--no-setup] [MENUFILE]\n", ""},
+        {{"--help"}, 0, "usage: menu [--no-setup] [--syslog] [--idle-logout SECONDS] [MENUFILE]\n", ""},
         {{"--no-setup", "--help"}, 0, "usage: menu", ""},
         {{"--version"}, 0, "menu " KORVEL_VERSION "\n", ""},
         {{"--bogus"}, 2, "", "menu: unknown option --bogus\nusage: menu"},
         {{"-x", "MAIN.KAV"}, 2, "", "menu: unknown option -x"},
+        {{"--idle-logout"}, 2, "", "menu: --idle-logout needs SECONDS\nusage: menu"},
     };
     for (const Case& c : cases) {
         const Ending ending = Run(c.arguments);

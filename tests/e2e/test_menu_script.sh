@@ -34,7 +34,7 @@ menu_file "$WORK/Games/GAMES.KAV" \
     "^Back^ECHO OFF^CD ..^pwd > BACK.TXT^MENU^"
 
 # What a person types first: the usage and the version.
-"$BIN_DIR/menu" --help | grep -q '^usage: menu \[--no-setup\] \[MENUFILE\]$' || fail "menu --help shows no usage"
+"$BIN_DIR/menu" --help | grep -q '^usage: menu \[--no-setup\] \[--syslog\] \[--idle-logout SECONDS\] \[MENUFILE\]$' || fail "menu --help shows no usage"
 "$BIN_DIR/korvel-batch" --help | grep -q '^usage: korvel-batch' || fail "korvel-batch --help shows no usage"
 [[ "$("$BIN_DIR/menu" --version)" =~ ^menu\ [0-9]+\.[0-9]+$ ]] || fail "menu --version: $("$BIN_DIR/menu" --version)"
 [ "$("$BIN_DIR/korvel-batch" --version)" = "korvel-batch ${BASH_REMATCH[0]#menu }" ] || fail "the versions differ"
