@@ -30,9 +30,17 @@ std::string UserPart(const Shell& shell) {
     return "user " + shell.options.userName;
 }
 
+// The menu keeps a selection's text with its "(A) " in front; the message
+// names the letter once, before the text as the menu file gives it.
+std::string_view TextWithoutLetter(std::string_view shown) {
+    constexpr std::size_t kLetterPrefix = 4;
+    const bool lettered = shown.size() >= kLetterPrefix && shown[0] == '(' && shown[2] == ')' && shown[3] == ' ';
+    return lettered ? shown.substr(kLetterPrefix) : shown;
+}
+
 std::string SelectionPart(const Shell& shell, int s) {
     return "selection " + std::string(1, static_cast<char>(kFirstLetter + s - 1)) + " " +
-           LoggedText(shell.menu.text(s));
+           LoggedText(TextWithoutLetter(shell.menu.text(s)));
 }
 
 }  // namespace

@@ -68,7 +68,6 @@ id "$LOGIN_USER" >/dev/null 2>&1 && skip "a user $LOGIN_USER exists already"
 listen_for_syslog() {
     local socket=/dev/log
     [ -n "${KORVEL_LOGIN_NAMESPACE:-}" ] && socket="$WORK/log.sock"
-    [ $socket = /dev/log ] && MADE_DEV_LOG=yes
     /usr/bin/python3 -c '
 import os, socket, sys
 server = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
@@ -79,8 +78,13 @@ with open(sys.argv[2], "ab", buffering=0) as log:
         log.write(server.recv(65536).rstrip(b"\0\n") + b"\n")
 ' "$socket" "$SYSLOG" &
     LISTENER_PID=$!
-    wait_until "the syslog listener did not start" test -S "$socket"
-    if [ $socket != /dev/log ]; then
+    # It opens its log once it has the socket.
+    wait_until "the syslog listener could not listen on $socket" \
+        sh -c "[ -e '$SYSLOG' ] || ! kill -0 $LISTENER_PID 2>/dev/null"
+    [ -e "$SYSLOG" ] || fail "the syslog listener could not listen on $socket"
+    if [ $socket = /dev/log ]; then
+        MADE_DEV_LOG=yes
+    else
         mount --bind "$socket" /dev/log || fail "the listener could not be mounted over /dev/log"
     fi
 }
@@ -124,8 +128,9 @@ cp "$WORK/ssh/client.pub" "$HOME_DIR/.ssh/authorized_keys"
 chown -R "$LOGIN_USER:" "$HOME_DIR/.ssh"
 chmod 600 "$HOME_DIR/.ssh/authorized_keys"
 mkdir -p /run/sshd
-match_block=$(sed -n '/^    Match User /,/^$/p' "$SRC_DIR/README.md" | sed 's/^    //')
-echo "$match_block" | grep -q '^Match User ' || fail "the README gives no Match User block"
+# The block's own criterion (a user, a group) is made this user.
+match_block=$(sed -n '/^    Match \(User\|Group\) /,/^$/p' "$SRC_DIR/README.md" | sed 's/^    //; s/^Match .*/Match User '"$LOGIN_USER"'/')
+echo "$match_block" | grep -q '^Match User ' || fail "the README gives no Match block for sshd"
 
 start_sshd() {
     local port=$1
@@ -142,7 +147,7 @@ AllowUsers $LOGIN_USER
 UsePAM yes
 AcceptEnv LANG LC_*
 Subsystem sftp /usr/lib/openssh/sftp-server
-$(echo "$match_block" | sed "s/^Match User .*/Match User $LOGIN_USER/")
+$match_block
 CONFIG
     /usr/sbin/sshd -D -e -f "$WORK/ssh/sshd_config" 2>>"$WORK/ssh/log" &
     SSHD_PID=$!
@@ -210,7 +215,7 @@ folder=$(private_folders)
 [ -n "$folder" ] || fail "no private folder of $LOGIN_USER in /tmp"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "the private folder $folder has mode $(stat -c %a "$folder")"
 [ ! -e "$MENU_DIR/TEMP.BAT" ] || fail "TEMP.BAT was written into the menu folder"
-wait_syslog "$LOGIN_USER launched \(A\) Who am I from $MENU_DIR/MAIN.KAV"
+wait_syslog "user $LOGIN_USER launched selection A \"Who am I\" of $MENU_DIR/MAIN.KAV"
 keys Enter
 wait_for "LOGIN TEST MENU"
 off_screen "write protect" || fail "the read-only menu folder gave the write-protect error"
@@ -253,5 +258,5 @@ on_screen "LOGIN-ENDED-$IDLE_STATUS" || fail "the idle session did not end with 
 [ $(($(date +%s) - shown)) -ge 5 ] || fail "the session ended $(($(date +%s) - shown)) s after the menu showed, before 6 s idle"
 wait_no_user_processes
 [ -z "$(private_folders)" ] || fail "the private folder was left after the idle logout: $(private_folders)"
-wait_syslog "idle logout of $LOGIN_USER after 6 s"
+wait_syslog "user $LOGIN_USER logged out after 6 seconds without a key in $MENU_DIR/MAIN.KAV"
 echo "login passed"
