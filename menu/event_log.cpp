@@ -30,9 +30,13 @@ std::string UserPart(const Shell& shell) {
     return "user " + shell.options.userName;
 }
 
+// The selection's text without the "(A) " that the menu puts before it.
 std::string SelectionPart(const Shell& shell, int s) {
-    return "selection " + std::string(1, static_cast<char>(kFirstLetter + s - 1)) + " " +
-           LoggedText(shell.menu.text(s));
+    const char letter = static_cast<char>(kFirstLetter + s - 1);
+    const std::string shown = std::string("(") + letter + ") ";
+    std::string_view text = shell.menu.text(s);
+    if (text.starts_with(shown)) text.remove_prefix(shown.size());
+    return "selection " + std::string(1, letter) + " " + LoggedText(text);
 }
 
 }  // namespace
