@@ -35,9 +35,33 @@ else
     korvel_build "$build"
 fi
 
+# ctest names the tests it skipped but does not show why: each skipped
+# test's own words (a script's "SKIP: reason", a unit test's skip message)
+# are taken from ctest's log of every test's output, without Google Test's
+# framing lines.
+show_skip_reasons() {
+    skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1")
+    [ -n "$skipped" ] || return 0
+    echo "Skipped, and why:"
+    for name in $skipped; do
+        echo "  $name"
+        awk -v name="$name" '
+            $2 == "Test:" && $3 == name { found = 1; next }
+            found && /^<end of output>$/ { exit }
+            found && output && !/^(\[|Running main\(\)|Note: Google Test filter|$)/ { print "    " $0 }
+            found && /^Output:$/ { getline; output = 1 }' Testing/Temporary/LastTest.log
+    done
+}
+
 cd "$build"
-status=0
-ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" "$@" || status=$?
+mkdir -p Testing/Temporary
+suite_output=Testing/Temporary/LastSuiteOutput.log
+# The end-to-end tests mostly wait on their terminals, so the suite runs one
+# test a core side by side; each test's waits allow for a busy machine.
+{ ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" "$@"; echo $? > "$suite_output.status"; } |
+    tee "$suite_output"
+status=$(cat "$suite_output.status")
+show_skip_reasons "$suite_output"
 if [ -n "${logs:-}" ] && [ -n "$(ls -A "$logs")" ]; then
     echo "Sanitizer findings:" >&2
     cat "$logs"/* >&2
