@@ -56,11 +56,14 @@ show_skip_reasons() {
 cd "$build"
 mkdir -p Testing/Temporary
 suite_output=Testing/Temporary/LastSuiteOutput.log
-# The end-to-end tests mostly wait on their terminals, so the suite runs one
-# test a core side by side; each test's waits allow for a busy machine.
-{ ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" "$@"; echo $? > "$suite_output.status"; } |
-    tee "$suite_output"
-status=$(cat "$suite_output.status")
+# Tests run side by side, one a core and at least eight: the end-to-end
+# tests spend most of their time waiting on their terminals, and their waits
+# allow for a busy machine.
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -ge 8 ] || jobs=8
+rm -f "$suite_output.failed"
+{ ctest --output-on-failure --parallel "$jobs" "$@" || echo $? > "$suite_output.failed"; } | tee "$suite_output"
+status=$(cat "$suite_output.failed" 2>/dev/null || echo 0)
 show_skip_reasons "$suite_output"
 if [ -n "${logs:-}" ] && [ -n "$(ls -A "$logs")" ]; then
     echo "Sanitizer findings:" >&2
