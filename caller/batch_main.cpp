@@ -36,11 +36,11 @@
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
 #include "caller/shell_word.h"
+#include "menu/batch_file.h"
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
+#include "platform/text_encoding.h"
 #include "platform/working_directory.h"
-#include "screen/text_encoding.h"
-#include "shell/launch.h"
 
 namespace korvel {
 

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "platform/bios_keys.h"
-#include "platform/descriptor_write.h"
 #include "platform/code_page_437.h"
+#include "platform/descriptor_write.h"
 #include "platform/terminal_layout.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"

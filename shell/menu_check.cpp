@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "menu/menu_model.h"
+#include "menu/menu_screen.h"
 #include "platform/dos_path.h"
-#include "screen/conversions.h"
-#include "screen/text_encoding.h"
+#include "platform/text_encoding.h"
 #include "popup/help_screen.h"
-#include "shell/menu_model.h"
-#include "shell/menu_screen.h"
+#include "screen/conversions.h"
 
 namespace korvel {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/line_reader.h"
+#include "platform/line_reader.h"
 
 namespace korvel {
 namespace {

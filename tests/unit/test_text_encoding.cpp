@@ -2,7 +2,7 @@
 // conversions between them.
 #include <gtest/gtest.h>
 
-#include "screen/text_encoding.h"
+#include "platform/text_encoding.h"
 
 namespace korvel {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/text_encoding.h"
+#include "platform/text_encoding.h"
 
 namespace korvel {
 

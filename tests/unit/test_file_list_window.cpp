@@ -1,4 +1,4 @@
-#include "popup/DIRWMENU.h"
+#include "popup/file_list_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "popup/PARSDLIM.h"
+#include "popup/field_splitter.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "popup/PB_1.h"
+#include "popup/popup_window.h"
 #include "screen/string_records.h"
 
 namespace korvel {

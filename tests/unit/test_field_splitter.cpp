@@ -1,4 +1,4 @@
-#include "popup/PARSDLIM.h"
+#include "popup/field_splitter.h"
 
 #include <gtest/gtest.h>
 

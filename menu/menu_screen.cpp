@@ -1,14 +1,14 @@
-#include "shell/menu_screen.h"
+#include "menu/menu_screen.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "menu/blanking.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/direct_video.h"
 #include "screen/keyboard.h"
-#include "shell/blanking.h"
 
 namespace korvel {
 

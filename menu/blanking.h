@@ -4,8 +4,8 @@
 // it.  Ordinary keys do not reset it.
 #pragma once
 
+#include "menu/shell_state.h"
 #include "platform/host.h"
-#include "shell/shell_state.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "screen/line_reader.h"
+#include "platform/line_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

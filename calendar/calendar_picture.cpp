@@ -1,4 +1,4 @@
-#include "calendar/VCAL.h"
+#include "calendar/calendar_picture.h"
 
 #include <cstdio>
 

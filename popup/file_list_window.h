@@ -1,4 +1,4 @@
-// Module DIRWMENU: the file-list window.  It lists the directory entries
+// The file-list window.  It lists the directory entries
 // that match a pattern, sorted, in a 14-column pop-up window and lets the
 // user move a highlight bar through them and choose one.
 #pragma once

@@ -1,12 +1,13 @@
-// VCALENDR: the live calendar that F3 runs over calendarImage.  It shows
-// the month of the date text, steps by month (Up, Down) and by year (Left,
-// Right), asks for a month and year on row 25 with Home, and returns on Esc,
-// leaving the calendar on the screen for the shell to replace.
+// The calendar pop-up (VCALENDR): the live calendar that F3 runs over
+// calendarImage.  It shows the month of the date text, steps by month (Up,
+// Down) and by year (Left, Right), asks for a month and year on row 25 with
+// Home, and returns on Esc, leaving the calendar on the screen for the shell
+// to replace.
 #pragma once
 
 #include <string_view>
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

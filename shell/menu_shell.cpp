@@ -1,20 +1,20 @@
-#include "shell/KORVEL.h"
+#include "shell/menu_shell.h"
 
 #include <memory>
 #include <optional>
 
-#include "calendar/VCAL.h"
+#include "calendar/calendar_picture.h"
+#include "menu/error_handler.h"
+#include "menu/menu_file.h"
+#include "menu/menu_screen.h"
+#include "menu/shell_state.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/dos_file_system.h"
 #include "screen/system.h"
-#include "shell/error_handler.h"
 #include "shell/key_loop.h"
 #include "shell/master_lock.h"
-#include "shell/menu_file.h"
-#include "shell/menu_screen.h"
-#include "shell/shell_state.h"
 
 namespace korvel {
 

@@ -1,4 +1,5 @@
-// Module PARSDLIM: the delimited field splitter.
+// The delimited field splitter: a text cut into its fields at a delimiter
+// character.
 #pragma once
 
 #include <string>

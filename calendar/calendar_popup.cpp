@@ -1,10 +1,10 @@
-#include "calendar/VCALENDR.h"
+#include "calendar/calendar_popup.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "calendar/VCAL.h"
+#include "calendar/calendar_picture.h"
 #include "calendar/date_arithmetic.h"
 #include "platform/bios_keys.h"
 #include "platform/text_colours.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/menu_model.h"
-#include "shell/shell_state.h"
+#include "menu/menu_model.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

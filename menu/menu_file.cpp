@@ -1,9 +1,9 @@
-#include "shell/menu_file.h"
+#include "menu/menu_file.h"
 
+#include "menu/error_handler.h"
+#include "platform/text_encoding.h"
 #include "screen/conversions.h"
 #include "screen/system.h"
-#include "screen/text_encoding.h"
-#include "shell/error_handler.h"
 
 namespace korvel {
 

@@ -1,8 +1,8 @@
 // The menu shell: the program's start-up and its run.
 #pragma once
 
+#include "menu/shell_state.h"
 #include "platform/pc.h"
-#include "shell/shell_state.h"
 
 namespace korvel {
 

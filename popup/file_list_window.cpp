@@ -1,4 +1,4 @@
-#include "popup/DIRWMENU.h"
+#include "popup/file_list_window.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/bios_keys.h"
-#include "popup/PB_1.h"
+#include "popup/popup_window.h"
 #include "screen/direct_video.h"
 #include "screen/dos_file_system.h"
 #include "screen/keyboard.h"

@@ -1,14 +1,14 @@
-#include "shell/error_handler.h"
+#include "menu/error_handler.h"
 
 #include <array>
 #include <string>
 
+#include "menu/menu_file.h"
+#include "menu/missing_menu.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
 #include "screen/system.h"
-#include "shell/menu_file.h"
-#include "shell/missing_menu.h"
 
 namespace korvel {
 

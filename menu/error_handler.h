@@ -2,7 +2,7 @@
 // exit screen.
 #pragma once
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "shell/blanking.h"
+#include "menu/blanking.h"
 
 #include "platform/host.h"
 #include "platform/text_colours.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "menu/menu_model.h"
 #include "platform/pc.h"
 #include "screen/direct_video.h"
 #include "screen/line_editor.h"
-#include "shell/menu_model.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-// VCAL: the calendar picture.  Once at start-up the whole calendar screen
+// The calendar picture (VCAL).  Once at start-up the whole calendar screen
 // (frame, weekday header, grid, the month of the system date and the key
 // legend) is drawn into calendarImage over a copy of the menu screen, so
 // that F3 can show it in one piece; the live calendar (VCALENDR) then
@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "calendar/date_arithmetic.h"
+#include "menu/shell_state.h"
 #include "platform/pc.h"
 #include "screen/direct_video.h"
-#include "shell/shell_state.h"
 
 namespace korvel {
 

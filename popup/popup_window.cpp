@@ -1,4 +1,4 @@
-#include "popup/PB_1.h"
+#include "popup/popup_window.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The screen shown when the menu file cannot be opened.
 #pragma once
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

@@ -1,4 +1,5 @@
-// Module PB_1: text trimming and the framed pop-up window.
+// Text trimming and the framed pop-up window: a cleared window in one of
+// the frame styles, with an optional title, shadow and growing opening.
 #pragma once
 
 #include <string>

@@ -1,10 +1,10 @@
-#include "shell/missing_menu.h"
+#include "menu/missing_menu.h"
 
+#include "menu/batch_file.h"
+#include "menu/error_handler.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
-#include "shell/error_handler.h"
-#include "shell/launch.h"
 
 namespace korvel {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/shell_state.h"
 #include "platform/host.h"
-#include "shell/shell_state.h"
 
 namespace korvel {
 

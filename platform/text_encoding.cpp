@@ -1,4 +1,4 @@
-#include "screen/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <cstdint>
 #include <cstring>
