@@ -4,6 +4,9 @@
 # own); the process number is added to it, so that tests and runs of the
 # suite side by side (ctest -j, two checkouts, a sanitizer build) never share
 # a tmux server.  Each test gets a fresh folder in $WORK, removed on exit.
+# Tests run side by side: a test that changes anything outside $WORK (the
+# system, the build folder) is named in tests/CMakeLists.txt with what it
+# shares, so that the tests sharing it run one at a time.
 
 BIN_DIR=$(cd "$1" && pwd)
 SRC_DIR=$(cd "$2" && pwd)
