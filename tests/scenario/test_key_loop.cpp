@@ -155,6 +155,19 @@ TEST(KeyLoop, LastCodeRowsAlsoTakeExtendedKeys) {
     }
 }
 
+// A small letter chooses its selection as the capital does, the last one
+// (z) too.
+TEST(KeyLoop, SmallLettersChooseTheirSelections) {
+    for (const char key : {'a', 'm', 'z'}) {
+        Scenario s;
+        s.File("MAIN.KAV", MenuOf(26));
+        s.Type(std::string(1, key));
+        EXPECT_EQ(s.Run(), 0) << key;
+        EXPECT_EQ(s.Read("TEMP.BAT"), std::string("ECHO ") + static_cast<char>(key - 'a' + 'A') + "\r\n") << key;
+        EXPECT_EQ(s.host.bells(), 0) << key;
+    }
+}
+
 // The terminal host takes the character type from the environment; in a
 // Turkish locale the C library would not raise i to I.
 TEST(KeyLoop, LowerCaseLetterSelectsWhateverTheLocale) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,11 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
          {"M.KAV:2: warning: the text before the first ^ is ignored: a password field begins and ends with a digit"}},
         {"password that cannot be typed", kHeader + "0\x02" "1^Item^ECHO^\r\n",
          {"M.KAV:2: warning: the password decodes to a character that cannot be typed (code 1)"}},
+        {"password with a blank", kHeader + "0b!c1^Item^ECHO^\r\n", {}},  // "a b"
+        {"password with a code below 32", kHeader + "0b 1^Item^ECHO^\r\n",
+         {"M.KAV:2: warning: the password decodes to a character that cannot be typed (code 31)"}},
+        {"password with DEL", kHeader + "0\x80" "1^Item^ECHO^\r\n",
+         {"M.KAV:2: warning: the password decodes to a character that cannot be typed (code 127)"}},
         {"stray tilde line", "~before the header~\r\n" + kHeader,
          {"M.KAV:1: warning: an explanation line before the header belongs to no selection and is ignored"}},
         {"mixed encodings", kHeader + "^Caf\xC3\xA9^ECHO^\r\n^Caf\x82^ECHO^\r\n",
@@ -108,6 +114,28 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
           "437"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Diagnostics(c.text), c.expected) << c.what;
+}
+
+// A read that fails is an error on the line it was reading: after two
+// whole lines, and partway into the third, that is line 3.
+TEST(CheckMenuSource, AFailedReadIsReportedOnTheLineItWasReading) {
+    for (const std::string& given : {kHeader + Selections(1), kHeader + Selections(1) + "^Ite"}) {
+        auto at = std::make_shared<std::size_t>(0);
+        const ByteSource failing = [given, at](char* into, std::size_t room) -> long {
+            if (*at == given.size()) {
+                errno = EIO;
+                return -1;
+            }
+            const std::size_t n = std::min(room, given.size() - *at);
+            std::memcpy(into, given.data() + *at, n);
+            *at += n;
+            return static_cast<long>(n);
+        };
+        std::vector<std::string> lines;
+        for (const Finding& finding : CheckMenuSource("M.KAV", failing)) lines.push_back(finding.text);
+        EXPECT_EQ(lines, std::vector<std::string>{"M.KAV:3: error: cannot be read: Input/output error"})
+            << testing::PrintToString(given);
+    }
 }
 
 TEST(CheckMenuFiles, NamesTheFileAsGivenAndFailsOnlyOnErrors) {
