@@ -74,6 +74,25 @@ TEST(TextEncoding, AContinuationByteAfterACompleteSequenceIsNotUtf8) {
             }
 }
 
+TEST(TextEncoding, HoldsAUtf8CharacterOfCodePage437) {
+    struct Case {
+        std::string bytes;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"plain", false},
+        {"Caf\xc3\xa9", true},                 // é, valid as a whole
+        {"Caf\xc3\xa9 \x82", true},             // é beside code page 437 é
+        {"\x82 \xe2\x95\x90", true},           // ═ after a stray byte
+        {"\xc9\xcd\xcd\xbb", false},           // ╔══╗: CD BB is U+037B, no code page 437 character
+        {"\xc4\xbf", false},                   // ─┐: U+013F
+        {"\xe2\x82\xac \x82", false},          // € has no code
+        {"\xc3", false},                        // cut short
+    };
+    for (const Case& c : cases) EXPECT_EQ(HoldsUtf8Cp437Character(c.bytes), c.holds) << testing::PrintToString(c.bytes);
+}
+
 TEST(TextEncoding, Utf8ToCodePage437) {
     EXPECT_EQ(Cp437FromUtf8("plain\t^~"), "plain\t^~");
     EXPECT_EQ(Cp437FromUtf8("Caf\xc3\xa9 Men\xc3\xbc"), "Caf\x82 Men\x81");
