@@ -177,7 +177,7 @@ TEST(KeyLoop, LowerCaseLetterSelectsWhateverTheLocale) {
             turkish = true;
             break;
         }
-    if (!turkish) GTEST_SKIP() << "no Turkish locale installed";
+    if (!turkish) GTEST_SKIP() << "no Turkish locale (tr_TR); scripts/test.sh generates it when run as root";
     Scenario s;
     s.File("MAIN.KAV", MenuOf(10));
     s.Type("i");

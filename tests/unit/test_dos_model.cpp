@@ -224,7 +224,7 @@ struct TurkishLocale {
 
 TEST_F(DosModel, NamesIgnoreCaseAsDosDoesWhateverTheLocale) {
     const TurkishLocale turkish;
-    if (!turkish.active) GTEST_SKIP() << "no Turkish locale installed";
+    if (!turkish.active) GTEST_SKIP() << "no Turkish locale (tr_TR); scripts/test.sh generates it when run as root";
     EXPECT_EQ(DosUpper('i'), 'I');
     const ResolvedPath resolved = ResolveDosPath(root.string(), DosLocation{'C', "MENU"}, "MAIN.KAV");
     EXPECT_EQ(resolved.hostPath, root.string() + "/menu/main.kav");
