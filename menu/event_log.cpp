@@ -30,17 +30,13 @@ std::string UserPart(const Shell& shell) {
     return "user " + shell.options.userName;
 }
 
-// The menu keeps a selection's text with its "(A) " in front; the message
-// names the letter once, before the text as the menu file gives it.
-std::string_view TextWithoutLetter(std::string_view shown) {
-    constexpr std::size_t kLetterPrefix = 4;
-    const bool lettered = shown.size() >= kLetterPrefix && shown[0] == '(' && shown[2] == ')' && shown[3] == ' ';
-    return lettered ? shown.substr(kLetterPrefix) : shown;
-}
-
+// The selection's text without the "(A) " that the menu puts before it.
 std::string SelectionPart(const Shell& shell, int s) {
-    return "selection " + std::string(1, static_cast<char>(kFirstLetter + s - 1)) + " " +
-           LoggedText(TextWithoutLetter(shell.menu.text(s)));
+    const char letter = static_cast<char>(kFirstLetter + s - 1);
+    const std::string shown = std::string("(") + letter + ") ";
+    std::string_view text = shell.menu.text(s);
+    if (text.starts_with(shown)) text.remove_prefix(shown.size());
+    return "selection " + std::string(1, letter) + " " + LoggedText(text);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ status=$?
 [ $status = 0 ] || fail "--help ended with $status"
 [ ! -s "$WORK/err" ] || fail "--help wrote to stderr: $(cat "$WORK/err")"
 head -n 1 "$WORK/out" | grep -qF "Usage: korvel [OPTION]... [MENUFILE]" || fail "--help printed: $(cat "$WORK/out")"
-for option in "--help" "--version" "--check FILE..." "--password [TEXT]" "--no-setup" "--batch-dir DIR"; do
+for option in "--help" "--version" "--check FILE..." "--password [TEXT]" "--no-setup" "--batch-dir DIR" "--syslog" "--idle-logout SECONDS"; do
     grep -qF -- "  $option" "$WORK/out" || fail "--help does not list $option"
 done
 

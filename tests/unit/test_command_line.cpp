@@ -92,6 +92,11 @@ TEST(CommandLine, HelpVersionPasswordAndCheck) {
          {"a.kav", "b.kav"}},
         {{"--check", "a.kav", "--check"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav"}},
         {{"--check", "--", "-odd.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"-odd.kav"}},
+        {{"--check=a.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav"}},
+        {{"--check=a.kav", "b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav", "b.kav"}},
+        {{"b.kav", "--check=a.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"b.kav", "a.kav"}},
+        {{"--check=-odd.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"-odd.kav"}},
+        {{"--check=a=b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a=b.kav"}},
     };
     for (const Case& c : cases) ExpectParsed(c);
 }
@@ -108,9 +113,18 @@ TEST(CommandLine, UsageErrors) {
         {"MAIN.KAV", "--batch-dir"},
         {"--check"},
         {"--check", "--no-setup"},
+        {"--check="},
+        {"--check=a.kav", "--password", "x"},
         {"--password", "abc", "extra"},
         {"--password", "x", "--check", "a.kav"},
         {"--check", "a.kav", "--password", "x"},
+        {"--idle-logout"},
+        {"--idle-logout="},
+        {"--idle-logout", "ten"},
+        {"--idle-logout", "-5"},
+        {"--idle-logout", "1.5"},
+        {"--idle-logout", "1000000000"},
+        {"--syslog=yes"},
     };
     for (const Words& argv : cases) {
         SCOPED_TRACE(Joined(argv));
@@ -124,6 +138,31 @@ TEST(CommandLine, UsageErrorNamesTheOptionAndWhatIsMissing) {
     EXPECT_EQ(ParseCommandLine({"--bogus=1"}).usageError, "unknown option '--bogus'");
     EXPECT_EQ(ParseCommandLine({"--batch-dir"}).usageError, "option '--batch-dir' needs an argument DIR");
     EXPECT_EQ(ParseCommandLine({"--no-setup=1"}).usageError, "option '--no-setup' takes no argument");
+    EXPECT_EQ(ParseCommandLine({"--check="}).usageError, "option '--check' needs an argument FILE...");
+}
+
+TEST(CommandLine, SyslogAndIdleLogout) {
+    const struct {
+        Words argv;
+        long seconds;
+    } cases[] = {
+        {{}, 0},
+        {{"--idle-logout", "300"}, 300},
+        {{"--idle-logout=0"}, 0},
+        {{"--idle-logout", "0007", "MAIN.KAV"}, 7},
+        {{"--idle-logout", "999999999"}, 999999999},
+        {{"--idle-logout", "00000000000042"}, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.argv));
+        const CommandLine line = ParseCommandLine(c.argv);
+        EXPECT_EQ(line.action, CommandAction::Run);
+        EXPECT_EQ(line.idleLogoutSeconds, c.seconds);
+        EXPECT_FALSE(line.syslog);
+    }
+    EXPECT_TRUE(ParseCommandLine({"MAIN.KAV", "--syslog"}).syslog);
+    EXPECT_EQ(ParseCommandLine({"--idle-logout", "x1"}).usageError,
+              "option '--idle-logout' takes a number of seconds from 0 to 999999999, not 'x1'");
 }
 
 TEST(CommandLine, TailIsEachWordAfterABlank) {
@@ -138,7 +177,7 @@ TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = UsageText();
     EXPECT_TRUE(usage.starts_with("Usage: korvel [OPTION]... [MENUFILE]\n"));
     const char* const shown[] = {"--help", "--version", "--check FILE...", "--password [TEXT]",
-                                 "--no-setup", "--batch-dir DIR", "--  "};
+                                 "--no-setup", "--batch-dir DIR", "--syslog", "--idle-logout SECONDS", "--  "};
     for (const char* text : shown) EXPECT_NE(usage.find(std::string("\n  ") + text), std::string::npos) << text;
     std::size_t start = 0;
     for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
