@@ -30,8 +30,6 @@ korvel_missing_packages() {
     [ -x /usr/sbin/sshd ] || missing="$missing openssh-server"
     command -v ssh >/dev/null 2>&1 || missing="$missing openssh-client"
     command -v pgrep >/dev/null 2>&1 || missing="$missing procps"
-    # It hears syslog on /dev/log through a few lines of Python.
-    [ -x /usr/bin/python3 ] || missing="$missing python3"
     # The tests of character sets generate their locales with locale-gen.
     command -v locale-gen >/dev/null 2>&1 || missing="$missing locales"
     echo "$missing"

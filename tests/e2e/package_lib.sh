@@ -1,15 +1,9 @@
 # What the tests of the installed package share: the korvel .deb built the
 # Debian way from a copy of the source tree, installed and purged with dpkg.
 # Sourced after e2e_lib.sh.  These tests change the system (the package,
-# users, /etc/shells), so they need root and dpkg, and skip (status 77)
-# where they cannot run.
-SKIPPED=77
+# users, /etc/shells), so they need root and dpkg, and skip (e2e_lib.sh's
+# skip) where they cannot run.
 BUILD=$(cd "$BIN_DIR/.." && pwd)
-
-skip() {
-    echo "skipped: $*"
-    exit $SKIPPED
-}
 
 # Skips unless this machine can build, install and purge the package.  The
 # sanitizer build is left out: the package is built with the distribution's

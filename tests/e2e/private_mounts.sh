@@ -60,6 +60,8 @@ listen_to_syslog() {
     "$BIN_DIR/syslog_listener" /dev/log >"$WORK/syslog" 2>"$WORK/syslog.err" &
     LISTENER_PID=$!
     wait_until "the syslog listener did not start" test -S /dev/log
+    # As the system's logger leaves it: every user's programs may log.
+    chmod 666 /dev/log
 }
 
 # korvel's messages received, as "PRIORITY korvel: TEXT" lines: the

@@ -4,10 +4,10 @@
 # account made for the test with korvel-login as its login shell,
 # /etc/korvel/login.conf naming a root-owned menu with idle-logout = 6, and
 # an ssh login to an sshd that the test starts on a loopback port with its
-# own host key and the README's Match User block, the client in tmux at
-# 80 x 24.  The test listens for syslog on /dev/log itself: where /dev/log
-# exists, in a mount namespace of its own, in which sshd runs too, so that
-# the sessions log to the test.
+# own host key and the README's Match block, the client in tmux at 80 x 24.
+# The test runs in a mount namespace of its own, in which it listens for
+# syslog on a /dev/log of its own (private_mounts.sh); sshd runs there too,
+# so that the sessions log to the test.
 #
 # Shown: ssh with a command, scp, sftp and port forwarding are refused;
 # the menu appears; F4 only beeps under --no-setup; Ctrl+C, Ctrl+Z and
@@ -16,25 +16,17 @@
 # dropped no process of the user is left and the private TEMP.BAT folder is
 # gone; a session left alone ends by itself after 6 s, logged too, with
 # nothing of the user left.
-SKIPPED=77
-if [ "$(id -u)" = 0 ] && { [ -e /dev/log ] || [ -L /dev/log ]; } && [ -z "${KORVEL_LOGIN_NAMESPACE:-}" ]; then
-    unshare -m --propagation private true 2>/dev/null ||
-        { echo "skipped: /dev/log exists and no mount namespace of the test's own can be made"; exit $SKIPPED; }
-    KORVEL_LOGIN_NAMESPACE=1 exec unshare -m --propagation private bash "$0" "$@"
-fi
 SOCKET=login
+. "$(dirname "$0")/private_mounts.sh" "$@"
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/package_lib.sh"
-require_package_tools ssh ssh-keygen sftp scp pgrep /usr/sbin/sshd /usr/bin/python3
+require_package_tools ssh ssh-keygen sftp scp pgrep /usr/sbin/sshd
 
 # The pane's size; 80 x 24 is the size of most terminal windows.
 ROWS=24
 LOGIN_USER=kvlogin$$
 MENU_DIR="$WORK/menu"
-SYSLOG="$WORK/syslog.txt"
 SSHD_PID=
-LISTENER_PID=
-MADE_DEV_LOG=no
 # What korvel-login and korvel say and end with.
 REFUSAL="This account has only a menu: it runs no commands."
 IDLE_STATUS=3
@@ -53,8 +45,7 @@ finish() {
         userdel -r "$LOGIN_USER" 2>/dev/null || userdel "$LOGIN_USER"
     fi
     purge_installed_package
-    [ -n "$LISTENER_PID" ] && kill "$LISTENER_PID" 2>/dev/null
-    [ $MADE_DEV_LOG = yes ] && [ -S /dev/log ] && rm -f /dev/log
+    release_private_mounts
     cleanup
 }
 trap finish EXIT
@@ -62,41 +53,14 @@ claim_package
 build_package
 id "$LOGIN_USER" >/dev/null 2>&1 && skip "a user $LOGIN_USER exists already"
 
-# Syslog: each datagram that reaches /dev/log becomes a line of $SYSLOG.  In
-# the test's own mount namespace the socket is mounted over /dev/log; where
-# there is none, it is made there and removed at the end.
-listen_for_syslog() {
-    local socket=/dev/log
-    [ -n "${KORVEL_LOGIN_NAMESPACE:-}" ] && socket="$WORK/log.sock"
-    /usr/bin/python3 -c '
-import os, socket, sys
-server = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
-server.bind(sys.argv[1])
-os.chmod(sys.argv[1], 0o666)
-with open(sys.argv[2], "ab", buffering=0) as log:
-    while True:
-        log.write(server.recv(65536).rstrip(b"\0\n") + b"\n")
-' "$socket" "$SYSLOG" &
-    LISTENER_PID=$!
-    # It opens its log once it has the socket.
-    wait_until "the syslog listener could not listen on $socket" \
-        sh -c "[ -e '$SYSLOG' ] || ! kill -0 $LISTENER_PID 2>/dev/null"
-    [ -e "$SYSLOG" ] || fail "the syslog listener could not listen on $socket"
-    if [ $socket = /dev/log ]; then
-        MADE_DEV_LOG=yes
-    else
-        mount --bind "$socket" /dev/log || fail "the listener could not be mounted over /dev/log"
-    fi
-}
-# A message of korvel's: ident korvel, facility authpriv (10), level info.
-syslog_has() {
-    grep -qE "^<86>[A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} korvel(\[[0-9]+\])?: $1\$" "$SYSLOG"
-}
+# korvel's messages, as "PRIORITY korvel: TEXT"; 86 is authpriv (10 x 8)
+# at the level info (6).
+syslog_has() { syslog_messages | grep -qxF "86 korvel: $1"; }
 wait_syslog() {
-    wait_until "syslog never got \"$1\"; it got:
-$(cat "$SYSLOG")" syslog_has "$1"
+    eventually syslog_has "$1" || fail "syslog never got \"$1\"; it got:
+$(syslog_messages)"
 }
-listen_for_syslog
+listen_to_syslog
 
 # The administrator's part: the package, login.conf, a root-owned menu
 # folder the user can read, and the account with korvel-login as its shell.
@@ -252,8 +216,7 @@ wait_no_user_processes
 login
 shown=$(date +%s)
 ended_by_itself() { on_screen "LOGIN-ENDED-"; }
-for _ in $(seq 200); do ended_by_itself && break; sleep 0.1; done
-ended_by_itself || fail "the session was still there 20 s after the menu showed"
+eventually ended_by_itself || fail "the session was still there $E2E_WAIT s after the menu showed"
 on_screen "LOGIN-ENDED-$IDLE_STATUS" || fail "the idle session did not end with status $IDLE_STATUS"
 [ $(($(date +%s) - shown)) -ge 5 ] || fail "the session ended $(($(date +%s) - shown)) s after the menu showed, before 6 s idle"
 wait_no_user_processes
