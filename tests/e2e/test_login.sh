@@ -1,10 +1,11 @@
 #!/bin/bash
 # The README's login recipe set up as an administrator would, through a real
 # login: a user account made for the test, its login shell korvel-login
-# (with its default settings), its menu in a folder it cannot write, and an ssh login
-# to an sshd that the test starts on a loopback port with its own host key
-# and configuration, the client in tmux at 80 x 24.  Where sshd cannot run,
-# the login is made with "su - USER" instead, and the output says so.
+# (with its default settings), its menu in a folder it cannot write, and an
+# ssh login to an sshd that the test starts on a loopback port with its own
+# host key and configuration, the client in tmux at 80 x 24.  Where sshd
+# cannot run, the login is made with "su - USER" instead, and the output
+# says so.
 #
 # Shown: the menu appears; F4 only beeps under --no-setup; Ctrl+C, Ctrl+Z
 # and Ctrl+\ do not get out; a selection runs in the read-only menu folder
