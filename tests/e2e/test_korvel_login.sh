@@ -101,6 +101,11 @@ rmdir "$CONF"
 ln -s /dev/null "$CONF"
 check_refused_settings "$CONF: not a regular file"
 rm -f "$CONF"
+# A folder that others may write: the file could be moved away.
+settings "commands = allow\n"
+chmod 777 "$(dirname "$CONF")"
+check_refused_settings "$(dirname "$CONF"): others than root may write it (mode 777)"
+chmod 755 "$(dirname "$CONF")"
 # A file the user cannot read: korvel-login run as nobody.
 if command -v setpriv >/dev/null 2>&1; then
     settings "commands = allow\n"

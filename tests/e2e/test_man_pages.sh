@@ -67,11 +67,16 @@ The files may have any name.
 the nearest year that ends in them
 rings the terminal's bell once
 NO_COLOR
-SEE ALSO menu(1), korvel-batch(1), kav(5)
+--syslog
+--idle-logout SECONDS
+facility authpriv
+What is typed at a password prompt is never sent.
+ends with status 3
+SEE ALSO menu(1), korvel-batch(1), korvel-login(1), kav(5), syslog(3)
 PHRASES
 
 check_page menu.1 <<'PHRASES'
-menu [--no-setup] [MENUFILE]
+menu [--no-setup] [--syslog] [--idle-logout SECONDS] [MENUFILE]
 --help
 --version
 0700
@@ -95,7 +100,9 @@ TMPDIR
 exec menu --no-setup MAIN.KAV
 EXIT STATUS
 127
-SEE ALSO korvel(1), korvel-batch(1), kav(5)
+--idle-logout SECONDS
+A selection that is running is never cut short
+SEE ALSO korvel(1), korvel-batch(1), korvel-login(1), kav(5)
 PHRASES
 
 check_page korvel-batch.1 <<'PHRASES'
