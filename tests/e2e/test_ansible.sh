@@ -9,6 +9,7 @@
 SOCKET=korvel-ansible
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/package_lib.sh"
+[ "$(id -u)" = 0 ] || skip "the playbook installs the package and makes a user on this machine, which needs root"
 require_package_tools ansible-playbook
 LOGIN_USER=kvansible$$
 finish() {
