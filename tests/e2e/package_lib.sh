@@ -1,18 +1,18 @@
 # What the tests of the installed package share: the korvel .deb built the
 # Debian way from a copy of the source tree, installed and purged with dpkg.
-# Sourced after e2e_lib.sh.  These tests change the system (the package,
-# users, /etc/shells), so they need root and dpkg, and skip (e2e_lib.sh's
-# skip) where they cannot run.
+# Sourced after e2e_lib.sh.  Installing changes the system (the package,
+# /etc/shells), so it needs root; a test skips (e2e_lib.sh's skip) where it
+# cannot run.
 BUILD=$(cd "$BIN_DIR/.." && pwd)
 
-# Skips unless this machine can build, install and purge the package.  The
-# sanitizer build is left out: the package is built with the distribution's
-# compiler and flags, not with the sanitizers, so the plain run checks it.
+# Skips unless this machine has the tools to build the package (and those
+# named).  The sanitizer build is left out: the package is built with the
+# distribution's compiler and flags, not with the sanitizers, so the plain
+# run checks it.
 require_package_tools() {
-    [ "$(id -u)" = 0 ] || skip "installing the package needs root"
     local tool
     for tool in dpkg dpkg-buildpackage dh "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || skip "no $tool"
+        command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (scripts/test.sh installs it, as root)"
     done
     if grep -q -- '-fsanitize' "$BUILD/CMakeCache.txt" 2>/dev/null; then
         skip "the package is built with Debian's compiler flags, not the sanitizers; the plain run of the suite checks it"
