@@ -202,8 +202,8 @@ struct ProgramEnd {
 constexpr int kExitBatchWritten = 0;
 constexpr int kExitFailure = 1;
 // No key came for the --idle-logout time: the session is over, and no
-// TEMP.BAT was written.  Apart from 0, 1, 2 (a wrong command line) and the
-// statuses of signals, 128 and up.
+// TEMP.BAT was written.  It differs from 0, 1, 2 (a wrong command line)
+// and the statuses of signals (128 and up).
 constexpr int kExitIdleLogout = 3;
 
 }  // namespace korvel

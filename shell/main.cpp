@@ -126,7 +126,8 @@ int RunMenu(const korvel::CommandLine& line) {
     korvel::ShellOptions options;
     options.quickSetup = !line.noSetup;
     options.syslog = line.syslog;
-    options.userName = UserName();
+    // Looked up only for the log: the user database may load modules.
+    if (line.syslog) options.userName = UserName();
     options.idleLogoutSeconds = line.idleLogoutSeconds;
     if (line.batchDirectory)
         options.batchDirectory = korvel::DosFolderOfArgument(host.driveRoot(), *hostDirectory, *line.batchDirectory);
