@@ -30,6 +30,10 @@ bool RowHoldsOnlyFrame(const std::uint8_t* row) {
     return true;
 }
 
+int RowsNeeded(const std::uint8_t* page) {
+    return RowHoldsOnlyFrame(page + kSparedRow * kScreenColumns * 2) ? kShortTerminalRows : kScreenRows;
+}
+
 PageLayout ChoosePageLayout(int lines, int columns, const std::uint8_t* page) {
     if (columns < kScreenColumns || lines < kShortTerminalRows) return {true, 0};
     if (lines >= kScreenRows) return {false, 0};

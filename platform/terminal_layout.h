@@ -24,6 +24,10 @@ struct PageLayout {
 // style) and blanks.
 bool RowHoldsOnlyFrame(const std::uint8_t* row);
 
+// The rows a terminal of 80 columns needs to show page: 24 while page row
+// 1 holds only frame characters and blanks, else 25.
+int RowsNeeded(const std::uint8_t* page);
+
 // The layout of page (4000 bytes) on a terminal of lines x columns.
 PageLayout ChoosePageLayout(int lines, int columns, const std::uint8_t* page);
 
