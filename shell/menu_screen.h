@@ -13,7 +13,7 @@
 
 namespace korvel {
 
-inline constexpr const char* kNoticeLine = "KORVEL 1.0  -  menu shell for text terminals";
+inline constexpr const char* kNoticeLine = "KORVEL " KORVEL_VERSION "  -  menu shell for text terminals";
 
 // The eleven characters of a frame: corners top-left, top-right,
 // bottom-left, bottom-right; top edge, divider line, bottom edge; left and
