@@ -4,6 +4,9 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -105,6 +108,15 @@ int CursorVisibility(std::uint16_t shape, bool mono) {
     return end - start + 1 > cellLines / 2 ? kCursorBlock : kCursorNormal;
 }
 
+// What start-up freed (the menu file's read blocks, the description's
+// tables) stays in the process unless given back; a login menu stays
+// resident all day, one copy per user.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 int IdleWaitMs(bool followsLockLights) {
     using namespace std::chrono;
     const auto intoSecond = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
@@ -124,15 +136,14 @@ TerminalHost::~TerminalHost() { restore(); }
 
 void TerminalHost::start() {
     startTried_ = true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
+    termios modesBefore{};
+    if (tcgetattr(STDIN_FILENO, &modesBefore) != 0 || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
     std::setlocale(LC_CTYPE, "");
     RefuseUnusableTerminal(description_.ability);
     for (const DescribedKey& key : description_.keys) LearnSequence(decoder_, key.bytes, key.pair);
     setUpGlyphs();
     int keyboardType = 0;
     linuxConsole_ = ioctl(STDIN_FILENO, KDGKBTYPE, &keyboardType) == 0;
-    termios modesBefore{};
-    tcgetattr(STDIN_FILENO, &modesBefore);
     description_.padding.baud = BaudOfSpeed(static_cast<unsigned>(cfgetospeed(&modesBefore)));
     TakeOverSignals(modesBefore);
     const termios programModes = ProgramModes(modesBefore);
@@ -259,8 +270,16 @@ void TerminalHost::pump(Pc& pc, bool mayWait) {
     // While keys wait to be taken (typed ahead, a paste) the screen is
     // shown once they are, not after each: a paste costs one write a buffer.
     if (pc.keyBuffer.empty() || !started_) present(pc);
+    if (!settled_) settleAfterFirstPage();
     if (linuxConsole_) readLockKeys(pc);
     readInput(pc, mayWait);
+}
+
+// What can wait until the first page is on the screen, so that it is shown sooner.
+void TerminalHost::settleAfterFirstPage() {
+    settled_ = true;
+    TakeOverLateSignals();
+    GiveBackFreedMemory();
 }
 
 void TerminalHost::present(const Pc& pc) {

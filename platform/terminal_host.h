@@ -91,6 +91,7 @@ private:
     void prepareLeaving(int lastRow);
     void setUpLooks(TerminalPalette palette);
     void setUpGlyphs();
+    void settleAfterFirstPage();
     void present(const Pc& pc);
     void presentNotice(const std::uint8_t* page);
     void presentCursor(const Pc& pc, bool cellsChanged);
@@ -128,6 +129,7 @@ private:
     std::array<std::uint8_t, kPageBytes> shown_{};  // the page as last drawn
     bool started_ = false;
     bool startTried_ = false;  // a failed start is not tried again
+    bool settled_ = false;     // what waits for the first page is done
     bool restored_ = false;
     PageLayout layout_{};
     bool redrawAll_ = true;

@@ -413,7 +413,8 @@ std::vector<std::string> DescriptionKeyNames() {
     for (const DescriptionKey& key : kDescriptionKeys) names.emplace_back(key.capability);
     for (const TerminfoBase& base : kTerminfoBases) {
         for (int modifier = kFirstModifierParameter; modifier <= kLastModifierParameter; ++modifier) {
-            std::string name = "k" + std::string(base.name) + std::to_string(modifier);
+            std::string name(1, 'k');
+            name.append(base.name).append(std::to_string(modifier));
             if (TerminfoNameKeyPair(name)) names.push_back(std::move(name));
         }
     }

@@ -147,6 +147,11 @@ bool Ignored(int signal) {
     return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
+// As Install, but a signal that was ignored stays ignored.
+void InstallUnlessIgnored(int signal, void (*handler)(int)) {
+    if (!Ignored(signal)) Install(signal, handler);
+}
+
 }  // namespace
 
 void TakeOverSignals(const termios& modesBefore) {
@@ -154,21 +159,28 @@ void TakeOverSignals(const termios& modesBefore) {
     gLeave.programModesKnown = 0;
     gLeave.buffers[gLeave.current].length = 0;
     gLeave.continued = 0;
+    gLeave.resized = 0;
     std::atomic_signal_fence(std::memory_order_release);
     gLeave.armed = 1;
-    for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
-    for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
-    if (!Ignored(kStopSignal)) Install(kStopSignal, OnStopSignal);
-    Install(SIGCONT, OnContinue);
-    gLeave.resized = 0;
-    sigset_t resize;
-    sigemptyset(&resize);
-    sigaddset(&resize, kResizeSignal);
-    gMaskTaken = sigprocmask(SIG_BLOCK, &resize, &gMaskBefore) == 0;
+    // A resize is held back but for the waits; so are the real-time
+    // signals until their handlers are in place (TakeOverLateSignals).
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, kResizeSignal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&held, signal);
+    gMaskTaken = sigprocmask(SIG_BLOCK, &held, &gMaskBefore) == 0;
     gWaitMask = gMaskBefore;
-    sigdelset(&gWaitMask, kResizeSignal);
-    if (!Ignored(kResizeSignal)) Install(kResizeSignal, OnResize);
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (sigismember(&held, signal) == 1 && sigismember(&gMaskBefore, signal) == 0) sigdelset(&gWaitMask, signal);
+    for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
+    for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
+    InstallUnlessIgnored(kStopSignal, OnStopSignal);
+    Install(SIGCONT, OnContinue);
+    InstallUnlessIgnored(kResizeSignal, OnResize);
+}
+
+void TakeOverLateSignals() {
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
 }
 
 void NoteProgramModes(const termios& programModes) {

@@ -24,6 +24,11 @@ namespace korvel {
 
 // Before the terminal is changed: the modes to give back, and the handlers.
 void TakeOverSignals(const termios& modesBefore);
+// The handlers of the real-time signals, some thirty, are installed once
+// the first page is shown, so that it is shown sooner; until then those
+// signals are held back, and one that comes meanwhile arrives with the
+// first wait for input.  They stay held back but for the waits.
+void TakeOverLateSignals();
 // After the program's modes (raw, no echo) are set: what a continue puts back.
 void NoteProgramModes(const termios& programModes);
 // The bytes a leaving writes (reset attributes, show the cursor, place it
