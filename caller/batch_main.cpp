@@ -36,11 +36,11 @@
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
 #include "caller/shell_word.h"
+#include "menu/batch_file.h"
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
+#include "platform/text_encoding.h"
 #include "platform/working_directory.h"
-#include "screen/text_encoding.h"
-#include "shell/launch.h"
 
 namespace korvel {
 
@@ -48,7 +48,7 @@ namespace {
 
 constexpr std::string_view kDriveRoot = "/";  // C:\ is the file system's root, as for the menu program
 constexpr const char* kUsage =
-    "usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n"
+    "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n"
     "Carries out the TEMP.BAT that korvel wrote; its lines run in the current directory.\n"
     "  --batch-dir=DIR  read TEMP.BAT from DIR instead of the current directory\n"
     "  --report-fd=N    write the directory the lines ended in and a MENU line's\n"

@@ -15,10 +15,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_drive.h"
+#include "menu/error_handler.h"
+#include "menu/menu_file.h"
 #include "platform/simulation_host.h"
 #include "screen/system.h"
-#include "shell/error_handler.h"
-#include "shell/menu_file.h"
 
 namespace {
 

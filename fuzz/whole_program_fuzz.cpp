@@ -25,12 +25,12 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_drive.h"
+#include "menu/batch_file.h"
+#include "menu/menu_file.h"
 #include "platform/dos_path.h"
 #include "platform/simulation_host.h"
 #include "platform/terminal_keys.h"
-#include "shell/KORVEL.h"
-#include "shell/launch.h"
-#include "shell/menu_file.h"
+#include "shell/menu_shell.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/line_reader.h"
+#include "platform/line_reader.h"
 
 namespace korvel {
 

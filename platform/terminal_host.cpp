@@ -21,8 +21,9 @@
 #include <thread>
 
 #include "platform/bios_keys.h"
-#include "platform/descriptor_write.h"
 #include "platform/code_page_437.h"
+#include "platform/descriptor_write.h"
+#include "platform/terminal_glyphs.h"
 #include "platform/terminal_layout.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
@@ -218,30 +219,18 @@ void TerminalHost::setUpLooks(TerminalPalette palette) {
     lookPalette_ = palette;
 }
 
-// Each code as the terminal can show it in one column: its own glyph when
-// the locale's character set has it, else a line-drawing stand-in, else "?".
+// Each code as the terminal can show it in one column (terminal_glyphs.h).
 void TerminalHost::setUpGlyphs() {
-    for (int code = 0; code < 256; ++code) {
-        const char32_t unicode = Cp437Glyph(static_cast<std::uint8_t>(code));
-        const wchar_t wide = static_cast<wchar_t>(unicode);
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        Glyph& glyph = glyphs_[code];
-        glyph = Glyph{};
-        const std::size_t length = std::wcrtomb(bytes, wide, &state);
-        if (wcwidth(wide) == 1 && length != static_cast<std::size_t>(-1) && length <= glyph.bytes.size()) {
-            std::memcpy(glyph.bytes.data(), bytes, length);
-            glyph.length = static_cast<std::uint8_t>(length);
-        } else if (const char letter = Cp437LineDrawingLetter(static_cast<std::uint8_t>(code))) {
-            const LineDrawingCharacter acs = description_.lineDrawing[static_cast<unsigned char>(letter) & 0x7F];
-            glyph.bytes[0] = acs.byte;
-            glyph.length = 1;
-            glyph.alternate = acs.alternate;
-        } else {
-            glyph.bytes[0] = '?';
-            glyph.length = 1;
-        }
-    }
+    const auto alternateSet = [this](char letter) {
+        const LineDrawingCharacter acs = description_.lineDrawing[static_cast<unsigned char>(letter) & 0x7F];
+        TerminalGlyph glyph;
+        glyph.bytes[0] = acs.byte;
+        glyph.length = 1;
+        glyph.alternate = acs.alternate;
+        return glyph;
+    };
+    for (int code = 0; code < 256; ++code)
+        glyphs_[code] = ChooseGlyph(static_cast<std::uint8_t>(code), CurrentLocaleBytes, alternateSet);
 }
 
 // The terminal's size or layout changed, or its screen was lost: everything

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/pc.h"
 #include "platform/code_page_437.h"
+#include "platform/pc.h"
 
 namespace korvel {
 

@@ -47,7 +47,7 @@ constexpr short kInputGone = POLLHUP | POLLERR | POLLNVAL;
 // had before, the program's own modes, and the bytes that reset the
 // attributes, show the cursor, end keypad mode and put the cursor below
 // the page.  Prepared beforehand, since a handler may neither allocate nor
-// call curses; two byte buffers, so that a signal never sees one half
+// read the description; two byte buffers, so that a signal never sees one half
 // rewritten.
 struct LeaveBytes {
     char bytes[256] = {};

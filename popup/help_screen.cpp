@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "menu/blanking.h"
+#include "menu/menu_screen.h"
 #include "platform/host.h"
-#include "popup/PB_1.h"
+#include "popup/popup_window.h"
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
-#include "shell/blanking.h"
-#include "shell/menu_screen.h"
 
 namespace korvel {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

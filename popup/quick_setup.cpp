@@ -5,10 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "menu/menu_file.h"
 #include "platform/bios_keys.h"
-#include "popup/DIRWMENU.h"
-#include "popup/PARSDLIM.h"
-#include "popup/PB_1.h"
+#include "platform/text_encoding.h"
+#include "popup/field_splitter.h"
+#include "popup/file_list_window.h"
+#include "popup/popup_window.h"
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
@@ -17,8 +19,6 @@
 #include "screen/line_editor.h"
 #include "screen/string_records.h"
 #include "screen/system.h"
-#include "screen/text_encoding.h"
-#include "shell/menu_file.h"
 
 namespace korvel {
 

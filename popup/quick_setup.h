@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

@@ -2,7 +2,7 @@
 // that they stand out from the menu behind them.
 #pragma once
 
-#include "shell/menu_model.h"
+#include "menu/menu_model.h"
 
 namespace korvel {
 

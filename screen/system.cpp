@@ -14,8 +14,8 @@
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
 #include "platform/host.h"
-#include "screen/line_reader.h"
-#include "screen/text_encoding.h"
+#include "platform/line_reader.h"
+#include "platform/text_encoding.h"
 
 namespace korvel {
 

@@ -3,17 +3,17 @@
 #include <array>
 #include <string>
 
-#include "calendar/VCALENDR.h"
+#include "calendar/calendar_popup.h"
+#include "menu/blanking.h"
+#include "menu/menu_screen.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_path.h"
 #include "popup/help_screen.h"
 #include "popup/quick_setup.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
-#include "shell/blanking.h"
 #include "shell/launch.h"
 #include "shell/master_lock.h"
-#include "shell/menu_screen.h"
 #include "shell/navigation.h"
 
 namespace korvel {

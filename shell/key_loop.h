@@ -1,7 +1,7 @@
 // The menu shell's key loop and its idle step.
 #pragma once
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

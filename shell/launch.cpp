@@ -66,13 +66,6 @@ bool PasswordAccepted(Shell& shell, const MenuEntry& entry) {
     return right;
 }
 
-// TEMP.BAT in the current directory, or in the folder the command line named.
-std::string BatchFilePath(const Shell& shell) {
-    const std::optional<std::string>& folder = shell.options.batchDirectory;
-    if (!folder) return kBatchFileName;
-    return "C:\\" + *folder + (folder->empty() ? "" : "\\") + kBatchFileName;
-}
-
 }  // namespace
 
 void Launch(Shell& shell, int s) {
@@ -86,13 +79,6 @@ void Launch(Shell& shell, int s) {
     SetColor(pc, colour::kWhite, colour::kBlack, colour::kBlack);
     ClearScreen(pc);
     EndProgram(pc, kExitBatchWritten);
-}
-
-void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
-    Pc& pc = shell.pc;
-    OpenFile(pc, BatchFilePath(shell), 'O');
-    for (const std::string& line : lines) WriteLine(pc, line);
-    CloseFiles(pc);
 }
 
 std::vector<std::string> SelectionCommands(const MenuEntry& entry) {

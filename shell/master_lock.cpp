@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "menu/blanking.h"
 #include "platform/bios_keys.h"
 #include "platform/host.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
-#include "shell/blanking.h"
 #include "shell/password_check.h"
 
 namespace korvel {

@@ -2,7 +2,7 @@
 // before it is first shown and at every wake-up from blanking.
 #pragma once
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/line_reader.h"
-#include "shell/menu_file.h"
+#include "menu/menu_file.h"
+#include "platform/line_reader.h"
 
 namespace korvel {
 

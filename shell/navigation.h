@@ -2,7 +2,7 @@
 // with a click of its own pitch, and the move to a selection by its letter.
 #pragma once
 
-#include "shell/shell_state.h"
+#include "menu/shell_state.h"
 
 namespace korvel {
 

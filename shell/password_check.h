@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "menu/menu_file.h"
 #include "screen/console.h"
-#include "shell/menu_file.h"
 
 namespace korvel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/menu_file.h"
 #include "platform/bios_keys.h"
-#include "shell/menu_file.h"
 #include "shell/password_check.h"
 
 namespace korvel {

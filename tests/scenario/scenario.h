@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/KORVEL.h"
+#include "shell/menu_shell.h"
 #include "simulated_pc.h"
 
 namespace korvel::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "popup/DIRWMENU.h"
+#include "popup/file_list_window.h"
 #include "simulated_pc.h"
 
 namespace korvel {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "menu/menu_file.h"
+#include "menu/menu_screen.h"
 #include "popup/help_screen.h"
+#include "scenario.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "shell/key_loop.h"
-#include "shell/menu_file.h"
-#include "shell/menu_screen.h"
 #include "shell/navigation.h"
-#include "scenario.h"
 #include "simulated_pc.h"
 
 namespace korvel {

@@ -2,8 +2,8 @@
 // notice and key bar, and the idle drawing of date, clock and indicators.
 #include <gtest/gtest.h>
 
+#include "menu/menu_screen.h"
 #include "menu_fixtures.h"
-#include "shell/menu_screen.h"
 
 namespace korvel::testing {
 namespace {

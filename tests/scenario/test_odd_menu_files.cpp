@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "menu_fixtures.h"
-#include "screen/line_reader.h"
+#include "platform/line_reader.h"
 
 namespace korvel::testing {
 namespace {

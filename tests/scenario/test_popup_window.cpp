@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/simulation_host.h"
-#include "popup/PB_1.h"
+#include "popup/popup_window.h"
 #include "screen/direct_video.h"
 #include "simulated_pc.h"
 

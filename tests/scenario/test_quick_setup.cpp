@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "menu_fixtures.h"
+#include "platform/text_encoding.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 #include "screen/system.h"
-#include "screen/text_encoding.h"
 
 namespace korvel::testing {
 namespace {

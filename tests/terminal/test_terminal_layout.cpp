@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/menu_screen.h"
 #include "platform/pc.h"
 #include "platform/terminal_layout.h"
-#include "shell/menu_screen.h"
 
 namespace korvel {
 namespace {

@@ -1,5 +1,5 @@
 // The blanking timer's count of minutes since its reset, round the clock.
-#include "shell/blanking.h"
+#include "menu/blanking.h"
 
 #include <gtest/gtest.h>
 

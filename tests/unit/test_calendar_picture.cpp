@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "calendar/VCAL.h"
+#include "calendar/calendar_picture.h"
 #include "platform/simulation_host.h"
 
 namespace korvel {

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "shell/menu_file.h"
+#include "menu/menu_file.h"
 
 namespace korvel {
 namespace {

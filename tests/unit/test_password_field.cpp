@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/menu_file.h"
+#include "menu/menu_file.h"
 #include "shell/password_field.h"
 
 namespace korvel {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/text_encoding.h"
-#include "shell/menu_file.h"
+#include "menu/menu_file.h"
+#include "platform/text_encoding.h"
 
 namespace korvel {
 namespace {

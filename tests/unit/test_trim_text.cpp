@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "popup/PB_1.h"
+#include "popup/popup_window.h"
 
 namespace korvel {
 namespace {

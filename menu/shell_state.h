@@ -1,0 +1,76 @@
+// The menu shell's program-wide state: everything that lives for the whole
+// run.  Other subsystems read it; the help screen and Quick Setup also write
+// into it where they must.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "menu/menu_model.h"
+#include "platform/pc.h"
+#include "screen/direct_video.h"
+#include "screen/line_editor.h"
+
+namespace korvel {
+
+inline constexpr std::array<const char*, 12> kMonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+inline constexpr const char* kProgramTitle = "KAV'S MENU PROGRAM";
+inline constexpr int kBlankAfterMinutes = 2;
+// Up to this many selections stand in one column; more make two.
+inline constexpr int kOneColumnLimit = 13;
+
+// Where the selections stand; fixed once the menu screen is drawn.
+struct MenuLayout {
+    int topRow = 12;
+    int rowsInColumn1 = 0;
+    int column1 = 22;
+    int column2 = 22;
+    int lastRowColumn1 = 0;
+    int lastRowColumn2 = 0;
+};
+
+struct HighlightState {
+    int row = 12;
+    int column = 22;
+    int selection = 1;
+    int normalAttr = 7;
+    int highlightAttr = 112;
+};
+
+// What the command line asked of the run.
+struct ShellOptions {
+    bool quickSetup = true;
+    // The DOS directory (without drive) that TEMP.BAT goes into; nothing
+    // for the start directory.
+    std::optional<std::string> batchDirectory;
+};
+
+// What the error handler must know about the step that failed.
+enum class ErrorContext { None, OpeningMenuFile, ReadingMenuFile, MalformedMenuLine };
+
+struct Shell {
+    explicit Shell(Pc& pc) : pc(pc) {}
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    Pc& pc;
+    ShellOptions options;
+    LoadedMenu menu;
+    std::string menuFileName;
+    std::string startDrive;
+    std::string startDirectory;
+    ScreenImage menuImage{};
+    ScreenImage calendarImage{};
+    EditorOptions editorOptions;  // the line editor's, kept for the whole run
+    bool screenBlanked = false;
+    int blankTimerStart = 0;  // minute of the day
+    MenuLayout layout;
+    HighlightState highlight;
+    ErrorContext errorContext = ErrorContext::None;
+    // The stderr line for an end that the menu file caused, or empty.
+    std::string endDiagnostic;
+};
+
+}  // namespace korvel
