@@ -21,6 +21,7 @@
 #include "platform/code_page_437.h"
 #include "platform/descriptor_write.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_mouse.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
 
@@ -49,9 +50,11 @@ constexpr int kLinuxCapsLock = 0x04;
 // lastRow (from 0; -1 for none): the cursor goes to the start of the row
 // below it, and when the terminal has no row below, the page scrolls up one
 // row to make one.
-void PrepareLeaving(int lastRow) {
+// With mouseReporting, leaving switches the reporting off first.
+void PrepareLeaving(int lastRow, bool mouseReporting) {
     const bool rowBelow = lastRow + 1 < LINES;
-    SetLeavingBytes(LeavingSequence(rowBelow ? lastRow + 1 : LINES - 1, !rowBelow));
+    const std::string leaving = LeavingSequence(rowBelow ? lastRow + 1 : LINES - 1, !rowBelow);
+    SetLeavingBytes(mouseReporting ? std::string(MouseReportingBytes(false)) + leaving : leaving);
 }
 
 [[noreturn]] void FailToStart(const std::string& message) {
@@ -125,6 +128,8 @@ TerminalHost::TerminalHost() {
     const TerminalDescription description = ProbeTerminal();
     palette_ = description.palette;
     ability_ = description.ability;
+    const char* type = std::getenv("TERM");
+    terminalReportsMouse_ = TerminalReportsMouse(type != nullptr ? type : "", description.hasMouseKey);
     IgnoreFileSizeSignal();
 }
 
@@ -154,12 +159,20 @@ void TerminalHost::start() {
     // a key never makes curses redraw it over the page.
     wnoutrefresh(stdscr);
     codes_ = ReadDrawingCodes();
+    mouseKey_ = MouseKeySequence();
     setUpGlyphs();
     int keyboardType = 0;
     linuxConsole_ = ioctl(STDIN_FILENO, KDGKBTYPE, &keyboardType) == 0;
     started_ = true;
     NoteCurrentModesAsProgram();
+    mouseReporting_ = mouseWanted_ && terminalReportsMouse_;
     fitToTerminal();
+    switchMouseReportingOn();
+}
+
+// After the leaving bytes that switch it off are in place.
+void TerminalHost::switchMouseReportingOn() {
+    if (mouseReporting_) WriteAll(STDOUT_FILENO, MouseReportingBytes(true));
 }
 
 void TerminalHost::setUpLooks(TerminalPalette palette) {
@@ -215,7 +228,7 @@ void TerminalHost::fitToTerminal() {
 
 void TerminalHost::leaveBelow(int lastRow) {
     leaveRow_ = lastRow;
-    PrepareLeaving(lastRow);
+    PrepareLeaving(lastRow, mouseReporting_);
 }
 
 void TerminalHost::pump(Pc& pc, bool mayWait) {
@@ -225,6 +238,7 @@ void TerminalHost::pump(Pc& pc, bool mayWait) {
     // While keys wait to be taken (typed ahead, a paste) the screen is
     // shown once they are, not after each: a paste costs one write a buffer.
     if (pc.keyBuffer.empty() || !started_) present(pc);
+    pc.mouse.installed = mouseReporting_;
     if (linuxConsole_) readLockKeys(pc);
     readInput(pc, mayWait);
 }
@@ -381,6 +395,12 @@ bool TerminalHost::readWaitingCharacters(int waitMs) {
                 fitToTerminal();
                 continue;
             }
+            // The start of a mouse report, which the decoder reads whole.
+            if (code == KEY_MOUSE) {
+                for (const char start : mouseKey_)
+                    DecodeCharacter(decoder_, static_cast<unsigned char>(start), decoded_);
+                continue;
+            }
             const char* name = keyname(code);
             DecodeCursesKey(decoder_, code, name != nullptr ? name : "", decoded_);
         } else {
@@ -392,8 +412,10 @@ bool TerminalHost::readWaitingCharacters(int waitMs) {
 // The BIOS buffer holds 15 keys; what the terminal sent beyond that (a
 // paste, keys typed ahead) waits here and goes in as the program reads, so
 // nothing typed is lost.  Keys typed while the page cannot be seen are not
-// taken.
+// taken.  Mouse reports go to the mouse driver as they come.
 void TerminalHost::deliverKeys(Pc& pc) {
+    for (const MouseReport& report : decoder_.mouseReports) DeliverMouseReport(pc.mouse, report, layout_);
+    decoder_.mouseReports.clear();
     if (layout_.notice) decoded_.clear();
     if (decoded_.size() > kTypedAheadLimit) decoded_.resize(kTypedAheadLimit);
     std::size_t delivered = 0;
@@ -504,6 +526,7 @@ void TerminalHost::resumeAfterStop() {
     doupdate();
     cursorVisibility_ = -1;
     fitToTerminal();
+    switchMouseReportingOn();
 }
 
 // An input that ends (end of file, an I/O error, a terminal gone) would

@@ -8,7 +8,8 @@
 // characters: ESC and what follows.  The decoder collects them and parses
 // the common forms itself: xterm's CSI and SS3 keys with modifiers
 // (ESC [ 1 ; 5 D is Ctrl+Left), the VT220 ESC [ n ~ keys, the Linux
-// console's ESC [ [ A to E for F1 to F5 and rxvt's variants.  A sequence
+// console's ESC [ [ A to E for F1 to F5 and rxvt's variants; the mouse's
+// reports are set apart (terminal_mouse_report.h).  A sequence
 // that has not ended yet waits for the rest; when the Esc delay runs out
 // (SettleKeys) what waits is taken as typed: Esc, then the characters.
 #pragma once
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/terminal_mouse_report.h"
+#include "platform/terminal_sequence.h"
 
 namespace korvel {
 
@@ -57,18 +60,16 @@ std::optional<KeyPair> CursesKeyPair(int code);
 // capability, such as "kLFT5" (Ctrl+Left), or nothing.
 std::optional<KeyPair> TerminfoNameKeyPair(std::string_view name);
 
-// How a parse of the characters waiting after an ESC turned out.
-enum class SequenceStatus {
-    Complete,  // the first `length` characters are one sequence: `key`, or
-               // nothing when it is a sequence that no key sends
-    Partial,   // they could be the start of a sequence: wait for more
-    NotMine,   // the ESC does not start a sequence: it is the Esc key
-};
-
+// How a parse of the characters waiting after an ESC turned out: Complete
+// when the first `length` characters are one sequence (`key`, or nothing
+// when it is a sequence that no key sends, such as a report of the mouse,
+// then in `mouse` when it can be read); Partial while more may come; NotMine
+// when the ESC does not start a sequence: it is the Esc key.
 struct SequenceParse {
     SequenceStatus status = SequenceStatus::NotMine;
     std::size_t length = 0;
     std::optional<KeyPair> key;
+    std::optional<MouseReport> mouse;
 };
 
 // No key sends a longer sequence than this; characters that have not ended
@@ -79,9 +80,11 @@ inline constexpr std::size_t kLongestKeySequence = 32;
 // Parses input, which starts with ESC.
 SequenceParse ParseKeySequence(std::u32string_view input);
 
-// Characters of an escape sequence still waiting for their end.
+// Characters of an escape sequence still waiting for their end, and the
+// mouse reports decoded beside the keys.
 struct KeyDecoder {
     std::u32string pending;
+    std::vector<MouseReport> mouseReports;
 };
 
 // Decodes one character read from the terminal; decoded keys are appended.

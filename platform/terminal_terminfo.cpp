@@ -45,7 +45,8 @@ TerminalDescription ProbeTerminal() {
     const TerminalDescription description{
         ChoosePalette(noColour, tigetnum("colors"), tigetnum("pairs")),
         Present(tigetstr("cup")) && Present(tigetstr("clear")) ? TerminalAbility::Usable
-                                                               : TerminalAbility::CannotAddress};
+                                                               : TerminalAbility::CannotAddress,
+        Present(tigetstr("kmous"))};
     del_curterm(cur_term);
     return description;
 }
@@ -93,6 +94,12 @@ DrawingCodes ReadDrawingCodes() {
 std::string CursorAddress(int row, int column) {
     std::string out;
     if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, column));
+    return out;
+}
+
+std::string MouseKeySequence() {
+    std::string out;
+    AppendCapability(out, key_mouse);
     return out;
 }
 

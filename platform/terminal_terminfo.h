@@ -20,6 +20,7 @@ enum class TerminalAbility { Unknown, CannotAddress, Usable };
 struct TerminalDescription {
     TerminalPalette palette;
     TerminalAbility ability;
+    bool hasMouseKey = false;  // kmous: the terminal reports the mouse
 };
 TerminalDescription ProbeTerminal();
 
@@ -45,5 +46,9 @@ DrawingCodes ReadDrawingCodes();
 
 // The bytes that put the cursor at row and column (from 0).
 std::string CursorAddress(int row, int column);
+
+// What the description says a mouse report starts with (kmous), which
+// curses takes for a key of its own; empty when it says nothing.
+std::string MouseKeySequence();
 
 }  // namespace korvel
