@@ -27,6 +27,6 @@ printf '%s\n' 'BAD.KAV:3: error: empty line' './NONE.KAV: error: cannot be opene
     cmp -s - err || fail "error output: $(cat err)"
 
 mkfifo PIPE.KAV
-[ "$(timeout 10 "$BIN_DIR/korvel" --check PIPE.KAV 2> err; echo $?)" = 1 ] || fail "a FIFO did not give status 1"
+[ "$(timeout "$E2E_WAIT" "$BIN_DIR/korvel" --check PIPE.KAV 2> err; echo $?)" = 1 ] || fail "a FIFO did not give status 1"
 printf '%s\n' 'PIPE.KAV: error: not a regular file' | cmp -s - err || fail "FIFO output: $(cat err)"
 echo "menu check passed"
