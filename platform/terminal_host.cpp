@@ -25,6 +25,7 @@
 #include "platform/descriptor_write.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_mouse.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
 
@@ -131,7 +132,11 @@ void SleepFor(std::chrono::microseconds duration) {
 
 }  // namespace
 
-TerminalHost::TerminalHost() : description_(ReadTerminalDescription()) { IgnoreFileSizeSignal(); }
+TerminalHost::TerminalHost() : description_(ReadTerminalDescription()) {
+    const char* type = std::getenv("TERM");
+    terminalReportsMouse_ = TerminalReportsMouse(type != nullptr ? type : "", description_.hasMouseKey);
+    IgnoreFileSizeSignal();
+}
 
 TerminalHost::~TerminalHost() { restore(); }
 
@@ -151,12 +156,15 @@ void TerminalHost::start() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
     NoteProgramModes(programModes);
     started_ = true;
+    mouseReporting_ = mouseWanted_ && terminalReportsMouse_;
     takeTerminal();
 }
 
 // The terminal's own modes for the page: the alternate character set made
 // available, the keys sending what the description names, the cursor
-// hidden until the page places it; then the whole screen is drawn.
+// hidden until the page places it, the mouse reported where it is used
+// (once the leaving bytes switch it off again); then the whole screen is
+// drawn.
 void TerminalHost::takeTerminal() {
     append(description_.enableAltCharset);
     append(description_.keypadOn);
@@ -164,6 +172,7 @@ void TerminalHost::takeTerminal() {
     showCursor(kCursorHidden);
     readSize();
     fitToTerminal();
+    if (mouseReporting_) output_.bytes += MouseReportingBytes(true);
 }
 
 // The terminal's size: as the terminal states it, else as its description does.
@@ -190,12 +199,14 @@ void TerminalHost::showCursor(int visibility) {
 // lastRow (from 0; -1 for none): CAN (which ends an escape sequence that a
 // signal cut short), the normal drawing, line drawing and keypad mode off,
 // the cursor shown at the start of the row below, and when the terminal has
-// no row below, the page scrolled up one row to make one.  A signal writes
-// them as they are, so a delay that would be a pause is left out.
+// no row below, the page scrolled up one row to make one; the mouse's
+// reporting off first where it was on.  A signal writes them as they are,
+// so a delay that would be a pause is left out.
 void TerminalHost::prepareLeaving(int lastRow) {
     const bool rowBelow = lastRow + 1 < lines_;
     TerminalOutput leaving;
     leaving.bytes = "\x18";
+    if (mouseReporting_) leaving.bytes += MouseReportingBytes(false);
     AppendPadded(leaving, description_.resetAttributes, description_.padding);
     AppendPadded(leaving, description_.altCharsetOff, description_.padding);
     AppendPadded(leaving, description_.keypadOff, description_.padding);
@@ -260,6 +271,7 @@ void TerminalHost::pump(Pc& pc, bool mayWait) {
     // shown once they are, not after each: a paste costs one write a buffer.
     if (pc.keyBuffer.empty() || !started_) present(pc);
     if (!settled_) settleAfterFirstPage();
+    pc.mouse.installed = mouseReporting_;
     if (linuxConsole_) readLockKeys(pc);
     readInput(pc, mayWait);
 }
@@ -429,8 +441,10 @@ bool TerminalHost::readWaitingBytes(int waitMs) {
 // The BIOS buffer holds 15 keys; what the terminal sent beyond that (a
 // paste, keys typed ahead) waits here and goes in as the program reads, so
 // nothing typed is lost.  Keys typed while the page cannot be seen are not
-// taken.
+// taken.  Mouse reports go to the mouse driver as they come.
 void TerminalHost::deliverKeys(Pc& pc) {
+    for (const MouseReport& report : decoder_.mouseReports) DeliverMouseReport(pc.mouse, report, layout_);
+    decoder_.mouseReports.clear();
     if (layout_.notice) decoded_.clear();
     if (decoded_.size() > kTypedAheadLimit) decoded_.resize(kTypedAheadLimit);
     std::size_t delivered = 0;

@@ -23,7 +23,9 @@
 // on the terminal with the cursor visible below it (see
 // terminal_signals.h for the signals, stops and hang-ups).  The page is
 // placed as terminal_layout.h says: whole, without its top border row at
-// 80 x 24, or replaced by a notice of the size needed.
+// 80 x 24, or replaced by a notice of the size needed.  Where the terminal
+// reports the mouse, its reports fill the PC's mouse driver (see
+// terminal_mouse.h), and reporting is off again on every end and stop.
 #pragma once
 
 #include <array>
@@ -56,6 +58,9 @@ public:
     bool showsColour() const { return description_.palette != TerminalPalette::Monochrome; }
     // The PC whose page tones, delays and the end show.
     void attach(const Pc& pc) { pc_ = &pc; }
+    // Whether the mouse is used where the terminal reports it (see
+    // terminal_mouse.h); set before the terminal is taken.
+    void useMouse(bool wanted) { mouseWanted_ = wanted; }
     // Gives the terminal back (see above), showing the attached PC's page
     // first if it holds anything; later calls do nothing.
     void restore();
@@ -139,6 +144,9 @@ private:
     SpeakerState speaker_;
     KeyDecoder decoder_;
     std::vector<KeyPair> decoded_;
+    bool terminalReportsMouse_ = false;
+    bool mouseWanted_ = true;
+    bool mouseReporting_ = false;  // the terminal was asked to report the mouse
 };
 
 }  // namespace korvel

@@ -305,10 +305,10 @@ constexpr bool IsParameterChar(char32_t c) { return c >= 0x30 && c <= 0x3F; }
 constexpr bool IsIntermediateChar(char32_t c) { return c >= 0x20 && c <= 0x2F; }
 constexpr bool IsFinalChar(char32_t c) { return c >= 0x40 && c <= 0x7E; }
 
-SequenceParse Partial() { return {SequenceStatus::Partial, 0, std::nullopt}; }
-SequenceParse NotMine() { return {SequenceStatus::NotMine, 0, std::nullopt}; }
+SequenceParse Partial() { return {SequenceStatus::Partial, 0, std::nullopt, std::nullopt}; }
+SequenceParse NotMine() { return {SequenceStatus::NotMine, 0, std::nullopt, std::nullopt}; }
 SequenceParse Complete(std::size_t length, std::optional<KeyPair> key) {
-    return {SequenceStatus::Complete, length, key};
+    return {SequenceStatus::Complete, length, key, std::nullopt};
 }
 
 // ESC [ [ and a letter.
@@ -324,6 +324,10 @@ SequenceParse ParseLinuxFunctionKey(std::u32string_view input) {
 SequenceParse ParseCsi(std::u32string_view input) {
     if (input.size() < 3) return Partial();
     if (input[2] == U'[') return ParseLinuxFunctionKey(input);
+    if (input[2] == U'<' || input[2] == U'M') {
+        const MouseReportParse mouse = ParseMouseReport(input);
+        if (mouse.status != SequenceStatus::NotMine) return {mouse.status, mouse.length, std::nullopt, mouse.report};
+    }
     std::size_t i = 2;
     while (i < input.size() && IsParameterChar(input[i])) ++i;
     const std::u32string_view parameters = input.substr(2, i - 2);
@@ -371,6 +375,7 @@ void Drain(KeyDecoder& decoder, std::vector<KeyPair>& keys, bool settle) {
         const SequenceParse parse = ParseDecoderSequence(decoder, pending, settle);
         if (parse.status == SequenceStatus::Complete) {
             if (parse.key) keys.push_back(*parse.key);
+            if (parse.mouse) decoder.mouseReports.push_back(*parse.mouse);
             pending.erase(0, parse.length);
             continue;
         }

@@ -7,9 +7,9 @@
 // learnt first and win.  Beyond them the decoder parses the common forms
 // itself: xterm's CSI and SS3 keys with modifiers (ESC [ 1 ; 5 D is
 // Ctrl+Left), the VT220 ESC [ n ~ keys, the Linux console's ESC [ [ A to E
-// for F1 to F5 and rxvt's variants; any other complete CSI sequence (a
-// device report, an SGR mouse report ESC [ < b ; x ; y M) is no key and is
-// dropped.  A sequence that has not ended yet waits for the rest; when the
+// for F1 to F5 and rxvt's variants; the mouse's reports are set apart
+// (terminal_mouse_report.h), and any other complete CSI sequence (a device
+// report) is no key and is dropped.  A sequence that has not ended yet waits for the rest; when the
 // Esc delay runs out (SettleKeys) what waits is taken as typed: Esc, then
 // the characters.
 #pragma once
@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/terminal_mouse_report.h"
+#include "platform/terminal_sequence.h"
 
 namespace korvel {
 
@@ -62,18 +64,16 @@ std::optional<KeyPair> TerminfoNameKeyPair(std::string_view name);
 // Every key capability that DescriptionKeyPair knows.
 std::vector<std::string> DescriptionKeyNames();
 
-// How a parse of the characters waiting after an ESC turned out.
-enum class SequenceStatus {
-    Complete,  // the first `length` characters are one sequence: `key`, or
-               // nothing when it is a sequence that no key sends
-    Partial,   // they could be the start of a sequence: wait for more
-    NotMine,   // the ESC does not start a sequence: it is the Esc key
-};
-
+// How a parse of the characters waiting after an ESC turned out: Complete
+// when the first `length` characters are one sequence (`key`, or nothing
+// when it is a sequence that no key sends, such as a report of the mouse,
+// then in `mouse` when it can be read); Partial while more may come; NotMine
+// when the ESC does not start a sequence: it is the Esc key.
 struct SequenceParse {
     SequenceStatus status = SequenceStatus::NotMine;
     std::size_t length = 0;
     std::optional<KeyPair> key;
+    std::optional<MouseReport> mouse;
 };
 
 // No key sends a longer sequence than this; characters that have not ended
@@ -92,11 +92,13 @@ struct KnownSequence {
 
 // The sequences learnt from the description; characters of an escape
 // sequence still waiting for their end; the bytes of a character not yet
-// complete (its conversion state).
+// complete (its conversion state); the mouse reports decoded beside the
+// keys.
 struct KeyDecoder {
     std::vector<KnownSequence> known;
     std::u32string pending;
     std::mbstate_t shift{};
+    std::vector<MouseReport> mouseReports;
 };
 
 // Learns a key's sequence from the description.  Only sequences that start

@@ -46,4 +46,9 @@ int TerminalRowOf(const PageLayout& layout, int pageRow) {
     return layout.notice || row < 0 ? -1 : row;
 }
 
+int PageRowOf(const PageLayout& layout, int terminalRow) {
+    const int row = terminalRow + layout.hiddenRows;
+    return layout.notice || terminalRow < 0 || row >= kScreenRows ? -1 : row;
+}
+
 }  // namespace korvel

@@ -33,5 +33,8 @@ PageLayout ChoosePageLayout(int lines, int columns, const std::uint8_t* page);
 
 // The terminal row of page row pageRow (both from 0), or -1 when it is not shown.
 int TerminalRowOf(const PageLayout& layout, int pageRow);
+// The page row shown on terminal row terminalRow (both from 0), or -1 when
+// that row shows none.
+int PageRowOf(const PageLayout& layout, int terminalRow);
 
 }  // namespace korvel

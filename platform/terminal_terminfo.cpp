@@ -103,6 +103,7 @@ TerminalDescription ReadCurrentDescription() {
     description.cursorVisible = StringCapability("cvvis");
     description.bellSound = StringCapability("bel");
     if (description.bellSound.empty()) description.bellSound = StringCapability("flash");
+    description.hasMouseKey = !StringCapability("kmous").empty();
     description.lastCellScrolls = FlagCapability("am") && !FlagCapability("xenl");
     description.statedRows = std::max(NumberCapability("lines", kMostTerminalCells), 0);
     description.statedColumns = std::max(NumberCapability("cols", kMostTerminalCells), 0);

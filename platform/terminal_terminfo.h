@@ -55,6 +55,7 @@ struct TerminalDescription {
     std::string cursorNormal;
     std::string cursorVisible;
     std::string bellSound;         // bel, else flash
+    bool hasMouseKey = false;      // kmous: the terminal reports the mouse
     bool lastCellScrolls = false;  // writing the bottom right cell scrolls the screen
     int statedRows = 0;            // the description's size, 0 when it states none
     int statedColumns = 0;
