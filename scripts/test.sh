@@ -14,6 +14,7 @@ set -e
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 . "$REPO/scripts/setup.sh"
 korvel_install_missing
+korvel_generate_locales
 
 build="$REPO/build"
 if [ "$1" = "--sanitize" ]; then
