@@ -217,8 +217,7 @@ TEST_F(MenuScript, OwnOptions) {
         std::string err;  // a part of standard error
     };
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: menu [--no-setup] [--no-mouse] [MENUFILE]
-", ""},
+        {{"--help"}, 0, "Usage: menu [--no-setup] [--no-mouse] [MENUFILE]\n", ""},
         {{"--no-setup", "--help"}, 0, "Usage: menu", ""},
         {{"--version"}, 0, "menu " KORVEL_VERSION "\n", ""},
         {{"--bogus"}, 2, "", "menu: unknown option --bogus\nUsage: menu"},
