@@ -50,8 +50,8 @@ constexpr int kLinuxCapsLock = 0x04;
 // Prepares the leaving bytes for a page whose last row showing anything is
 // lastRow (from 0; -1 for none): the cursor goes to the start of the row
 // below it, and when the terminal has no row below, the page scrolls up one
-// row to make one.
-// With mouseReporting, leaving switches the reporting off first.
+// row to make one.  With mouseReporting, leaving switches the reporting off
+// first.
 void PrepareLeaving(int lastRow, bool mouseReporting) {
     const bool rowBelow = lastRow + 1 < LINES;
     const std::string leaving = LeavingSequence(rowBelow ? lastRow + 1 : LINES - 1, !rowBelow);
