@@ -171,9 +171,10 @@ void TerminalHost::start() {
     switchMouseReportingOn();
 }
 
-// After the leaving bytes that switch it off are in place.
+// After the leaving bytes that switch it off are in place; sent with the
+// next drawing, which follows at once.
 void TerminalHost::switchMouseReportingOn() {
-    if (mouseReporting_) WriteAll(STDOUT_FILENO, MouseReportingBytes(true));
+    if (mouseReporting_) drawing_ += MouseReportingBytes(true);
 }
 
 void TerminalHost::setUpLooks(TerminalPalette palette) {
