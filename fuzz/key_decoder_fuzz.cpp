@@ -5,8 +5,9 @@
 //   FD a b c             a character of code a b c (beyond one byte)
 //   anything else        that character
 // Every character makes at most one key, a character with nothing waiting
-// is decoded at once, the character that ends a sequence makes the key the
-// sequence parses as, and what waits is always a short sequence still open.
+// is decoded at once, the character that ends a sequence makes the key (or
+// the mouse report) the sequence parses as, and what waits is always a
+// short sequence still open.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,7 @@ void Character(Run& run, char32_t c) {
     const std::u32string waiting = run.decoder.pending + c;
     const korvel::SequenceParse parse = korvel::ParseDecoderSequence(run.decoder, waiting);
     const std::size_t before = run.keys.size();
+    const std::size_t reportsBefore = run.decoder.mouseReports.size();
     korvel::DecodeCharacter(run.decoder, c, run.keys);
     ++run.inputs;
     const std::size_t made = run.keys.size() - before;
@@ -82,6 +84,10 @@ void Character(Run& run, char32_t c) {
         Require(!korvel::AwaitsMore(run.decoder), "an ended sequence leaves nothing waiting");
         Require(made == (parse.key ? 1u : 0u) && (!parse.key || SameKey(run.keys.back(), *parse.key)),
                 "an ended sequence is its one key");
+        const std::size_t reports = run.decoder.mouseReports.size() - reportsBefore;
+        Require(reports == (parse.mouse ? 1u : 0u) && (!parse.mouse || run.decoder.mouseReports.back() == *parse.mouse),
+                "an ended mouse report is its one report, and no key");
+        Require(!(parse.mouse && parse.key), "a mouse report is no key");
     }
 }
 

@@ -94,6 +94,21 @@ click 25 11
 printf 'ECHO GAMES\r\n' | cmp -s - "$WORK/TEMP.BAT" || fail "80 x 24: TEMP.BAT is $(od -An -c "$WORK/TEMP.BAT")"
 expect_reporting 00 "after the launch at 80 x 24"
 
+# Under xterm's type, whose description names the start of a report as
+# its mouse key, the reports act the same.
+RUN_ENV="TERM=xterm-256color" write_runner TEST.KAV
+start_runner
+wait_for "(C) Locked"
+expect_reporting 11 "TERM=xterm-256color"
+click 25 12
+wait_for_style "(B) Games" "$highlighted"
+wheel_down 40 5
+wait_for_style "(C) Locked" "$highlighted"
+kill -TERM "$(korvel_pid)"
+[ "$(exit_status)" = 143 ] || fail "TERM=xterm-256color: SIGTERM ended with $(cat "$WORK/status")"
+expect_reporting 00 "TERM=xterm-256color, after SIGTERM"
+write_runner TEST.KAV
+
 # A signal ends the program with reporting off.
 start_runner
 wait_for "(C) Locked"
