@@ -11,8 +11,8 @@ namespace korvel {
 // Starts the count of pc.idle from now.
 void StartIdleCount(Pc& pc);
 
-// Serves the host (see Host::pump, with mayWait); a key that arrives
-// starts the count again, and once the limit has passed without one and
+// Serves the host (see Host::pump, with mayWait); a key, a mouse press or
+// a wheel step that arrives starts the count again, and once the limit has passed without one and
 // none is waiting, pc.idle.expire is called.
 void ServeKeyboard(Pc& pc);
 

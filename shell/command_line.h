@@ -24,6 +24,7 @@ enum class CommandAction { Run, Help, Version, Password, Check, UsageError };
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     bool noSetup = false;
+    bool noMouse = false;
     bool syslog = false;
     long idleLogoutSeconds = 0;  // 0: never
     std::optional<std::string> batchDirectory;  // a host path, as given

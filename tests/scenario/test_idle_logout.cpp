@@ -104,6 +104,23 @@ TEST(IdleLogout, EachKeyStartsTheCountAgain) {
     EXPECT_GE(s.host.elapsed(), seconds(5 * kLimitSeconds - 4));
 }
 
+TEST(IdleLogout, ClicksAndTheWheelStartTheCountAgain) {
+    Scenario s;
+    s.InstallMouse();
+    s.File("MAIN.KAV", MenuOf(3));
+    s.Wait(seconds(kLimitSeconds - 1));
+    s.Click(5, 5);  // a cell that holds nothing to click
+    s.Wait(seconds(kLimitSeconds - 1));
+    s.Wheel(1);
+    bool stillRunning = false;
+    s.Wait(seconds(kLimitSeconds - 1));
+    s.Then([&](Pc&) { stillRunning = true; });
+    s.setClosing(minutes(1));
+    EXPECT_EQ(s.Run("", IdleOptions()), kExitIdleLogout);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_FALSE(s.Exists("TEMP.BAT"));
+}
+
 // A limit longer than the blanking time: the key that only brings the
 // blanked screen back counts as a key.
 TEST(IdleLogout, TheKeyThatWakesABlankedScreenCounts) {
