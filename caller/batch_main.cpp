@@ -50,7 +50,7 @@ namespace {
 
 constexpr std::string_view kDriveRoot = "/";  // C:\ is the file system's root, as for the menu program
 constexpr const char* kUsage =
-    "usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n"
+    "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n"
     "Carries out the TEMP.BAT that korvel wrote; its lines run in the current directory.\n"
     "  --batch-dir=DIR  read TEMP.BAT from DIR instead of the current directory\n"
     "  --report-fd=N    write the directory the lines ended in and a MENU line's\n"

@@ -20,6 +20,7 @@
 #include "platform/bios_keys.h"
 #include "platform/code_page_437.h"
 #include "platform/descriptor_write.h"
+#include "platform/terminal_glyphs.h"
 #include "platform/terminal_layout.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
@@ -176,30 +177,18 @@ void TerminalHost::setUpLooks(TerminalPalette palette) {
     lookPalette_ = palette;
 }
 
-// Each code as the terminal can show it in one column: its own glyph when
-// the locale's character set has it, else a line-drawing stand-in, else "?".
+// Each code as the terminal can show it in one column (terminal_glyphs.h).
 void TerminalHost::setUpGlyphs() {
-    for (int code = 0; code < 256; ++code) {
-        const char32_t unicode = Cp437Glyph(static_cast<std::uint8_t>(code));
-        const wchar_t wide = static_cast<wchar_t>(unicode);
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        Glyph& glyph = glyphs_[code];
-        glyph = Glyph{};
-        const std::size_t length = std::wcrtomb(bytes, wide, &state);
-        if (wcwidth(wide) == 1 && length != static_cast<std::size_t>(-1) && length <= glyph.bytes.size()) {
-            std::memcpy(glyph.bytes.data(), bytes, length);
-            glyph.length = static_cast<std::uint8_t>(length);
-        } else if (const char letter = Cp437LineDrawingLetter(static_cast<std::uint8_t>(code))) {
-            const chtype acs = NCURSES_ACS(letter);
-            glyph.bytes[0] = static_cast<char>(acs & A_CHARTEXT);
-            glyph.length = 1;
-            glyph.alternate = (acs & A_ALTCHARSET) != 0;
-        } else {
-            glyph.bytes[0] = '?';
-            glyph.length = 1;
-        }
-    }
+    const auto alternateSet = [](char letter) {
+        const chtype acs = NCURSES_ACS(letter);
+        TerminalGlyph glyph;
+        glyph.bytes[0] = static_cast<char>(acs & A_CHARTEXT);
+        glyph.length = 1;
+        glyph.alternate = (acs & A_ALTCHARSET) != 0;
+        return glyph;
+    };
+    for (int code = 0; code < 256; ++code)
+        glyphs_[code] = ChooseGlyph(static_cast<std::uint8_t>(code), CurrentLocaleBytes, alternateSet);
 }
 
 // The terminal's size or layout changed, or its screen was lost: everything

@@ -31,6 +31,7 @@
 
 #include "platform/host.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_glyphs.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_layout.h"
 #include "platform/terminal_terminfo.h"
@@ -70,13 +71,8 @@ private:
         bool hidden = false;
         bool showsOnBlank = false;  // a blank cell still shows: a background, underline or reverse
     };
-    // How one code page 437 code is drawn: its bytes in the locale's
-    // character set, or a line-drawing stand-in of the alternate set.
-    struct Glyph {
-        std::array<char, 16> bytes{};
-        std::uint8_t length = 0;
-        bool alternate = false;
-    };
+    // How one code page 437 code is drawn (terminal_glyphs.h).
+    using Glyph = TerminalGlyph;
 
     void start();
     void setUpLooks(TerminalPalette palette);

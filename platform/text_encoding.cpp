@@ -115,6 +115,16 @@ bool IsUtf8Text(std::string_view text) {
     return scan.IsUtf8();
 }
 
+bool HoldsUtf8Cp437Character(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        const std::size_t length = DecodeOne(text, at, c);
+        if (length > 1 && Cp437FromUnicode(c)) return true;
+        at += length == 0 ? 1 : length;
+    }
+    return false;
+}
+
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
     std::u32string characters;
     for (std::size_t at = 0; at < text.size();) {

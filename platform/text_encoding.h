@@ -28,6 +28,13 @@ struct Utf8Scan {
 // True when text is valid UTF-8 holding at least one multi-byte sequence.
 bool IsUtf8Text(std::string_view text);
 
+// True when text holds a well-formed multi-byte sequence of a character
+// that code page 437 has, whether or not the rest of it is UTF-8: a text
+// that is not UTF-8 but holds one mixes the two.  Other characters are
+// left out, since code page 437 bytes form some by chance ("\xCD\xBB",
+// the end of a double line, is U+037B).
+bool HoldsUtf8Cp437Character(std::string_view text);
+
 // The characters of text, or nothing when it is not valid UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 

@@ -22,6 +22,8 @@ korvel_missing_packages() {
     [ -x /usr/sbin/sshd ] || missing="$missing openssh-server"
     command -v ssh >/dev/null 2>&1 || missing="$missing openssh-client"
     command -v pgrep >/dev/null 2>&1 || missing="$missing procps"
+    # The tests of character sets generate their locales with locale-gen.
+    command -v locale-gen >/dev/null 2>&1 || missing="$missing locales"
     echo "$missing"
 }
 
@@ -37,6 +39,28 @@ korvel_missing_clang() {
 
 korvel_install_missing() {
     korvel_apt_install $(korvel_missing_packages)
+}
+
+# The locales that tests of character sets want, as /etc/locale.gen names
+# them: Latin-1 (code page 437 on a terminal without UTF-8) and Turkish
+# (names and keys raised as DOS raises them, whatever the locale).  Made
+# with locale-gen when run as root; elsewhere those tests are skipped and
+# say why.
+KORVEL_TEST_LOCALES="en_US.ISO-8859-1:ISO-8859-1 tr_TR.UTF-8:UTF-8"
+
+korvel_generate_locales() {
+    [ "$(id -u)" -eq 0 ] && command -v locale-gen >/dev/null 2>&1 && [ -w /etc/locale.gen ] || return 0
+    wanted=""
+    for entry in $KORVEL_TEST_LOCALES; do
+        name=${entry%%:*} charset=${entry#*:}
+        # An installed locale names its own character set.
+        [ "$(LC_ALL=$name locale charmap 2>/dev/null)" = "$charset" ] && continue
+        grep -qx "$name $charset" /etc/locale.gen || echo "$name $charset" >> /etc/locale.gen
+        wanted="$wanted $name"
+    done
+    [ -z "$wanted" ] && return 0
+    echo "Generating locales:$wanted"
+    locale-gen >/dev/null
 }
 
 # Installs the Debian packages named, when any are named.

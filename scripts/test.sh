@@ -14,6 +14,7 @@ set -e
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 . "$REPO/scripts/setup.sh"
 korvel_install_missing
+korvel_generate_locales
 
 build="$REPO/build"
 if [ "$1" = "--sanitize" ]; then
@@ -35,9 +36,36 @@ else
     korvel_build "$build"
 fi
 
+# ctest names the tests it skipped but does not show why: each skipped
+# test's own words (a script's "SKIP: reason", a unit test's skip message)
+# are taken from ctest's log of every test's output, without Google Test's
+# framing lines.
+show_skip_reasons() {
+    skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1")
+    [ -n "$skipped" ] || return 0
+    echo "Skipped, and why:"
+    for name in $skipped; do
+        echo "  $name"
+        awk -v name="$name" '
+            $2 == "Test:" && $3 == name { found = 1; next }
+            found && /^<end of output>$/ { exit }
+            found && output && !/^(\[|Running main\(\)|Note: Google Test filter|$)/ { print "    " $0 }
+            found && /^Output:$/ { getline; output = 1 }' Testing/Temporary/LastTest.log
+    done
+}
+
 cd "$build"
-status=0
-ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" "$@" || status=$?
+mkdir -p Testing/Temporary
+suite_output=Testing/Temporary/LastSuiteOutput.log
+# Tests run side by side, one a core and at least eight: the end-to-end
+# tests spend most of their time waiting on their terminals, and their waits
+# allow for a busy machine.
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -ge 8 ] || jobs=8
+rm -f "$suite_output.failed"
+{ ctest --output-on-failure --parallel "$jobs" "$@" || echo $? > "$suite_output.failed"; } | tee "$suite_output"
+status=$(cat "$suite_output.failed" 2>/dev/null || echo 0)
+show_skip_reasons "$suite_output"
 if [ -n "${logs:-}" ] && [ -n "$(ls -A "$logs")" ]; then
     echo "Sanitizer findings:" >&2
     cat "$logs"/* >&2

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::string_view kEndOfOptions = "--";
 
-enum class OptionArgument { None, Required, Optional };
+// Words: the option takes the words that are no options (--check's
+// files); the first of them may also follow an equals sign.
+enum class OptionArgument { None, Required, Optional, Words };
 
 struct OptionRow {
     std::string_view name;
@@ -39,8 +41,9 @@ void ApplyHelp(CommandLine& line, const std::optional<std::string>&) {
 void ApplyVersion(CommandLine& line, const std::optional<std::string>&) {
     line.action = CommandAction::Version;
 }
-void ApplyCheck(CommandLine& line, const std::optional<std::string>&) {
+void ApplyCheck(CommandLine& line, const std::optional<std::string>& file) {
     SetAction(line, CommandAction::Check);
+    if (file) line.menuWords.push_back(*file);
 }
 void ApplyPassword(CommandLine& line, const std::optional<std::string>& text) {
     SetAction(line, CommandAction::Password);
@@ -56,7 +59,7 @@ void ApplyBatchDirectory(CommandLine& line, const std::optional<std::string>& di
 constexpr std::array<OptionRow, 6> kOptions = {{
     {"--help", OptionArgument::None, "", "show this help and end", ApplyHelp},
     {"--version", OptionArgument::None, "", "show the version and end", ApplyVersion},
-    {"--check", OptionArgument::None, "FILE...", "read each menu file as the menu would\nand report its problems",
+    {"--check", OptionArgument::Words, "FILE...", "read each menu file as the menu would\nand report its problems",
      ApplyCheck},
     {"--password", OptionArgument::Optional, "[TEXT]",
      "print the password field for TEXT; without TEXT,\nread one line from standard input (no echo)", ApplyPassword},
@@ -136,10 +139,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (row->argument == OptionArgument::None)
                 return UsageError(std::move(line), "option '" + name + "' takes no argument");
             argument = word.substr(equals + 1);
-        } else if (row->argument != OptionArgument::None && i + 1 < arguments.size()) {
+        } else if ((row->argument == OptionArgument::Required || row->argument == OptionArgument::Optional) &&
+                   i + 1 < arguments.size()) {
             argument = arguments[++i];
         }
-        if (row->argument == OptionArgument::Required && (!argument || argument->empty()))
+        const bool needed = row->argument == OptionArgument::Required ||
+                            (row->argument == OptionArgument::Words && equals != std::string::npos);
+        if (needed && (!argument || argument->empty()))
             return UsageError(std::move(line),
                               "option '" + name + "' needs an argument " + std::string(row->argumentName));
         row->apply(line, argument);

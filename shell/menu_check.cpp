@@ -37,13 +37,35 @@ constexpr std::array<SettingRange, 2> kSettingRanges = {{
     {kFrameStyleSetting, kFrameStyleSetting, 0, kLastFrameStyle},
 }};
 
-// How one line's text is encoded, for telling a file that mixes them.
-enum class LineEncoding { Ascii, Utf8, Other };
+// How one line's text is encoded, for telling a file that mixes them: a
+// line may mix them itself.
+enum class LineEncoding { Ascii, Utf8, Other, Mixed };
 
 LineEncoding EncodingOf(std::string_view line) {
-    for (const char c : line)
-        if (static_cast<unsigned char>(c) >= 0x80) return IsUtf8Text(line) ? LineEncoding::Utf8 : LineEncoding::Other;
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) < 0x80) continue;
+        if (IsUtf8Text(line)) return LineEncoding::Utf8;
+        return HoldsUtf8Cp437Character(line) ? LineEncoding::Mixed : LineEncoding::Other;
+    }
     return LineEncoding::Ascii;
+}
+
+// How many fields a line has from the delimiter at or after from on: one
+// for each delimiter before its last.
+int FieldCount(std::string_view line, char delimiter, std::size_t from) {
+    const std::size_t last = line.rfind(delimiter);
+    int fields = 0;
+    for (std::size_t at = line.find(delimiter, from); at != std::string_view::npos && at < last;
+         at = line.find(delimiter, at + 1))
+        ++fields;
+    return fields;
+}
+
+// Findings in the order of their lines; on one line, the error that
+// stopped the reading comes after what else the line has.
+bool ComesBefore(const Finding& a, const Finding& b) {
+    if (a.line != b.line) return a.line < b.line;
+    return a.severity == Severity::Warning && b.severity == Severity::Error;
 }
 
 // A setting written as a number: blanks, a sign, digits, a fraction.
@@ -69,6 +91,8 @@ struct Checker {
     std::vector<Finding> findings;
     LoadedMenu menu;
     std::array<long, kMenuEntries> entryLine{};  // the line that opened each entry
+    // The tilde line each explanation line of each entry was last set by.
+    std::array<std::array<long, kTildeFields + 1>, kMenuEntries> explanationLine{};
     long firstUtf8Line = 0;
     long firstOtherLine = 0;
 
@@ -81,6 +105,7 @@ struct Checker {
     void checkFields(long number, std::string_view line, char delimiter, std::size_t from);
     void checkPasswordText(long number, std::string_view line);
     void checkEncoding(long number, std::string_view line);
+    void noteExplanationLines(long number, std::string_view line);
     void checkMenu();
     void checkSettings();
     void checkTitle();
@@ -91,8 +116,19 @@ struct Checker {
 
 void Checker::checkEncoding(long number, std::string_view line) {
     const LineEncoding encoding = EncodingOf(line);
-    long& first = encoding == LineEncoding::Utf8 ? firstUtf8Line : firstOtherLine;
-    if (encoding != LineEncoding::Ascii && first == 0) first = number;
+    const bool utf8 = encoding == LineEncoding::Utf8 || encoding == LineEncoding::Mixed;
+    const bool other = encoding == LineEncoding::Other || encoding == LineEncoding::Mixed;
+    if (utf8 && firstUtf8Line == 0) firstUtf8Line = number;
+    if (other && firstOtherLine == 0) firstOtherLine = number;
+}
+
+// A tilde line sets its entry's explanation lines from the first on,
+// keeping those after them.
+void Checker::noteExplanationLines(long number, std::string_view line) {
+    if (menu.selectionCount < 0) return;
+    const int count = std::min(FieldCount(line, kTilde, 0), kTildeFields);
+    auto& lines = explanationLine[static_cast<std::size_t>(menu.selectionCount)];
+    std::fill(lines.begin() + 1, lines.begin() + 1 + count, number);
 }
 
 // The fields of a line from its first delimiter on: how many there are, and
@@ -103,10 +139,7 @@ void Checker::checkFields(long number, std::string_view line, char delimiter, st
     if (last != std::string_view::npos && last + 1 < line.size())
         warn(number,
              "text after the last " + std::string(1, delimiter) + " is dropped: " + Quoted(line.substr(last + 1)));
-    int fields = 0;
-    for (std::size_t at = line.find(delimiter, from); at != std::string_view::npos && at < last;
-         at = line.find(delimiter, at + 1))
-        ++fields;
+    const int fields = FieldCount(line, delimiter, from);
     if (tilde && fields > kTildeFields)
         warn(number, "more than " + std::to_string(kTildeFields) + " explanation lines; the rest are dropped");
     const bool header = !tilde && menu.selectionCount == 0;
@@ -141,6 +174,7 @@ LineResult Checker::checkLine(long number, std::string_view line) {
     if (menu.selectionCount != before) entryLine[static_cast<std::size_t>(menu.selectionCount)] = number;
     if (tildeLine) {
         checkFields(number, line, kTilde, 0);
+        noteExplanationLines(number, line);
         return result;
     }
     if (line.front() != kCaret) checkPasswordText(number, line);
@@ -200,12 +234,13 @@ void Checker::checkSelectionWidths() {
 void Checker::checkExplanations() {
     for (int n = 0; n <= menu.selectionCount; ++n) {
         const MenuEntry& entry = menu.entries[static_cast<std::size_t>(n)];
-        const long line = entryLine[static_cast<std::size_t>(n)];
+        const auto& lines = explanationLine[static_cast<std::size_t>(n)];
         const std::string whose =
             n == 0 ? std::string("the header") : "selection " + std::string(1, SelectionLetter(n));
         for (int i = 1; i <= kTildeFields; ++i) {
             const std::string_view text = entry.explanationLines[i];
             if (text.empty()) continue;
+            const long line = lines[static_cast<std::size_t>(i)];
             if (i > kShownExplanationLines)
                 warn(line, whose + "'s explanation line " + std::to_string(i) + " is beyond the " +
                                std::to_string(kShownExplanationLines) + " that F2 shows");
@@ -233,7 +268,9 @@ void Checker::checkPasswords() {
 }
 
 void Checker::checkMenu() {
-    if (firstUtf8Line != 0 && firstOtherLine != 0)
+    if (firstUtf8Line != 0 && firstUtf8Line == firstOtherLine)
+        warn(firstOtherLine, "this line mixes UTF-8 with other bytes; the file is read as code page 437");
+    else if (firstUtf8Line != 0 && firstOtherLine != 0)
         warn(firstOtherLine, "this line is not UTF-8 but line " + std::to_string(firstUtf8Line) +
                                  " is; the file mixes encodings and is read as code page 437");
     if (menu.selectionCount < 0) return;
@@ -246,8 +283,13 @@ void Checker::checkMenu() {
 
 }  // namespace
 
+// The menu reads no further than its first error (a file that goes on
+// without end is not read to its end here either), or a 27th selection.
+// What was read up to there is checked as a whole all the same, so that an
+// error never hides the warnings of the lines before it.
 std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& source) {
-    Checker checker{file, {}, {}, {}, 0, 0};
+    Checker checker;
+    checker.file = file;
     LineReader reader;
     std::string_view line;
     for (;;) {
@@ -255,18 +297,13 @@ std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& so
         if (status == ReadStatus::End) break;
         if (status == ReadStatus::Failed) {
             checker.add(reader.linesRead + 1, Severity::Error, ReadFailureReason(errno));
-            return checker.findings;
+            break;
         }
-        const LineResult result = checker.checkLine(reader.linesRead, line);
-        // The menu reads no further than its first error: a file that goes
-        // on without end is not read to its end here either.
-        if (result == LineResult::Malformed) return checker.findings;
-        if (result == LineResult::MenuFull) break;
+        if (checker.checkLine(reader.linesRead, line) != LineResult::Accepted) break;
     }
     FinishMenu(checker.menu, reader.encoding.IsUtf8());
     checker.checkMenu();
-    std::stable_sort(checker.findings.begin(), checker.findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    std::stable_sort(checker.findings.begin(), checker.findings.end(), ComesBefore);
     return checker.findings;
 }
 

@@ -259,7 +259,7 @@ TEST_F(BatchRun, CommandLine) {
         const char* error;  // a part of standard error
     };
     const Case cases[] = {
-        {"--help", 0, "usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n", ""},
+        {"--help", 0, "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n", ""},
         {"--version", 0, "korvel-batch " KORVEL_VERSION "\n", ""},
         {"--bogus", 2, "", "unknown option --bogus"},
         {"-h", 2, "", "unknown option -h"},
@@ -276,7 +276,7 @@ TEST_F(BatchRun, CommandLine) {
         EXPECT_EQ(o.shown.substr(0, std::string(c.shown).size()), c.shown) << c.options;
         EXPECT_NE(o.errors.find(c.error), std::string::npos) << c.options << ": " << o.errors;
         if (c.status == 2) {
-            EXPECT_NE(o.errors.find("usage: korvel-batch"), std::string::npos) << c.options;
+            EXPECT_NE(o.errors.find("Usage: korvel-batch"), std::string::npos) << c.options;
         }
         EXPECT_FALSE(fs::exists(root_ / "ran.txt")) << c.options;
         EXPECT_EQ(o.report, "") << c.options;

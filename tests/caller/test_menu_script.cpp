@@ -216,10 +216,10 @@ TEST_F(MenuScript, OwnOptions) {
         std::string err;  // a part of standard error
     };
     const Case cases[] = {
-        {{"--help"}, 0, "usage: menu [--no-setup] [MENUFILE]\n", ""},
-        {{"--no-setup", "--help"}, 0, "usage: menu", ""},
+        {{"--help"}, 0, "Usage: menu [--no-setup] [MENUFILE]\n", ""},
+        {{"--no-setup", "--help"}, 0, "Usage: menu", ""},
         {{"--version"}, 0, "menu " KORVEL_VERSION "\n", ""},
-        {{"--bogus"}, 2, "", "menu: unknown option --bogus\nusage: menu"},
+        {{"--bogus"}, 2, "", "menu: unknown option --bogus\nUsage: menu"},
         {{"-x", "MAIN.KAV"}, 2, "", "menu: unknown option -x"},
     };
     for (const Case& c : cases) {

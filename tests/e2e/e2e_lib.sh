@@ -1,9 +1,12 @@
 # What the end-to-end tests share: the real programs in a tmux pane of
 # 80 x 25, keys sent with send-keys, the screen read with capture-pane.
 # Sourced by a test script after it sets SOCKET (a tmux socket name of its
-# own); the process number is added to it, so that runs of the suite side by
-# side (two checkouts, a sanitizer build) never share a tmux server.  Each
-# test gets a fresh folder in $WORK, removed on exit.
+# own); the process number is added to it, so that tests and runs of the
+# suite side by side (ctest -j, two checkouts, a sanitizer build) never share
+# a tmux server.  Each test gets a fresh folder in $WORK, removed on exit.
+# Tests run side by side: a test that changes anything outside $WORK (the
+# system, the build folder) is named in tests/CMakeLists.txt with what it
+# shares, so that the tests sharing it run one at a time.
 
 BIN_DIR=$(cd "$1" && pwd)
 SRC_DIR=$(cd "$2" && pwd)
@@ -24,20 +27,48 @@ fail() {
     exit 1
 }
 
+# Ends a test that cannot run here, saying why; ctest counts status 77 as
+# skipped, and scripts/test.sh shows the reason.
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# How long a wait lasts before the test fails, in seconds.  What a test
+# waits for usually comes at once; the deadline is for a machine busy with
+# many tests side by side.
+E2E_WAIT=${E2E_WAIT:-30}
+
+# True once a condition (a command) holds, false when it has not held within
+# E2E_WAIT seconds.
+eventually() {
+    local deadline=$((SECONDS + E2E_WAIT))
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+# Waits for a condition (a command) to hold; the first argument says what
+# went wrong when it never does.
+wait_until() {
+    local what=$1
+    shift
+    eventually "$@" || fail "$what"
+}
+
 # Starts a command in a new pane of COLUMNS x ROWS, in folder $WORK.  A
 # server that was just killed may still hold the socket for a moment, so
 # that starting a new one fails ("server exited unexpectedly"): then it is
 # tried again.
 start_sized() {
+    tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    wait_until "tmux did not start" new_session "$@"
+}
+new_session() {
     local columns=$1 rows=$2
     shift 2
-    tmux -L "$SOCKET" kill-server 2>/dev/null || true
-    tries=0
-    until tmux -L "$SOCKET" -f /dev/null new-session -d -x "$columns" -y "$rows" -c "$WORK" "$*" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -gt 50 ] && fail "tmux did not start"
-        sleep 0.1
-    done
+    tmux -L "$SOCKET" -f /dev/null new-session -d -x "$columns" -y "$rows" -c "$WORK" "$*" 2>/dev/null
 }
 
 # Starts a command in a new 80 x 25 pane.
@@ -46,19 +77,6 @@ start() { start_sized 80 25 "$@"; }
 screen() { tmux -L "$SOCKET" capture-pane -p; }
 screen_with_colours() { tmux -L "$SOCKET" capture-pane -p -e; }
 keys() { tmux -L "$SOCKET" send-keys "$@"; }
-
-# Waits up to 10 seconds for a condition (a command) to hold; the first
-# argument says what went wrong when it never does.
-wait_until() {
-    what=$1
-    shift
-    tries=0
-    until "$@"; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "$what"
-        sleep 0.1
-    done
-}
 
 on_screen() { screen | grep -qF -- "$1"; }
 off_screen() { ! on_screen "$1"; }

@@ -37,6 +37,21 @@ start_runner() {
 
 korvel_pid() { cat "$WORK/korvel.pid"; }
 
+# Bytes korvel has read so far from any file, the terminal's keys among them.
+bytes_read() { sed -n 's/^rchar: //p' "/proc/$(korvel_pid)/io"; }
+read_since() { [ $(($(bytes_read) - $1)) -ge "$2" ]; }
+
+# Sends keys (as keys does) and waits until korvel has read COUNT bytes more,
+# so that a check that the keys changed nothing is not made before they were
+# even read.
+keys_read() {
+    local count=$1 before
+    shift
+    before=$(bytes_read)
+    keys "$@"
+    wait_until "korvel did not read the keys $*" read_since "$before" "$count"
+}
+
 # Waits for korvel to end and prints its exit status.
 exit_status() {
     wait_file "$WORK/status"
@@ -93,12 +108,9 @@ expect_style() {
     [ "$got" = "$2" ] || fail "\"$1\" shows as \"$got\", not \"$2\""
 }
 
-# Waits up to 10 seconds for TEXT to show in the look LOOK.
+style_is() { [ "$(style_at "$1")" = "$2" ]; }
+
+# Waits for TEXT to show in the look LOOK.
 wait_for_style() {
-    local tries=0
-    until [ "$(style_at "$1")" = "$2" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "\"$1\" never showed as \"$2\" (it is \"$(style_at "$1")\")"
-        sleep 0.1
-    done
+    eventually style_is "$1" "$2" || fail "\"$1\" never showed as \"$2\" (it is \"$(style_at "$1")\")"
 }

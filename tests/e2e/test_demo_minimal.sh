@@ -5,8 +5,7 @@
 # program missing.  Skipped where dpkg cannot say which those are.
 SOCKET=korvel-demo-minimal
 . "$(dirname "$0")/e2e_lib.sh"
-SKIPPED=77
-command -v dpkg-query >/dev/null 2>&1 || { echo "skipped: no dpkg-query"; exit $SKIPPED; }
+command -v dpkg-query >/dev/null 2>&1 || skip "no dpkg-query to say which packages a minimal Debian has"
 cp "$SRC_DIR"/examples/*.KAV "$WORK/"
 
 MINIMAL="$WORK/minimal-bin"

@@ -12,9 +12,11 @@ printf '%s\r\n' '0gate0^Locked Menu^1^14^3^0^7^1^15^11^14^1^' '^Editor^ECHO EDIT
 write_runner MAIN.KAV
 start_runner
 lock_out
-keys -l gate
-keys Enter C-c 'C-\' Escape
-sleep 0.5
+keys_read 4 -l gate
+keys_read 4 Enter C-c 'C-\' Escape
+# Nothing is to change on the screen, so there is nothing to wait for: a
+# moment for what the keys would do once read (Escape takes the Esc delay).
+sleep 0.3
 screen | grep -qF "Locked Menu" && fail "a key got past the lockout"
 screen | grep -qF "GOTCHA" || fail "the lockout left the screen"
 [ -e "$WORK/status" ] && fail "the program ended from the keyboard with $(cat "$WORK/status")"

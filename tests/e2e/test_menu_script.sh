@@ -33,9 +33,13 @@ menu_file "$WORK/Games/GAMES.KAV" \
     "^GAMES MENU^$HEADER_COLOURS" \
     "^Back^ECHO OFF^CD ..^pwd > BACK.TXT^MENU^"
 
-# What a person types first: the usage and the version.
-"$BIN_DIR/menu" --help | grep -q '^usage: menu \[--no-setup\] \[MENUFILE\]$' || fail "menu --help shows no usage"
-"$BIN_DIR/korvel-batch" --help | grep -q '^usage: korvel-batch' || fail "korvel-batch --help shows no usage"
+# What a person types first: the usage, begun the same way by all three
+# programs, and the version.
+"$BIN_DIR/menu" --help | grep -q '^Usage: menu \[--no-setup\] \[MENUFILE\]$' || fail "menu --help shows no usage"
+for program in korvel menu korvel-batch; do
+    first=$("$BIN_DIR/$program" --help | head -n 1)
+    [[ $first == "Usage: $program "* ]] || fail "$program --help begins \"$first\""
+done
 [[ "$("$BIN_DIR/menu" --version)" =~ ^menu\ [0-9]+\.[0-9]+$ ]] || fail "menu --version: $("$BIN_DIR/menu" --version)"
 [ "$("$BIN_DIR/korvel-batch" --version)" = "korvel-batch ${BASH_REMATCH[0]#menu }" ] || fail "the versions differ"
 "$BIN_DIR/menu" --bogus 2>/dev/null

@@ -31,7 +31,7 @@ RUNNER
 none_left() {
     local process
     for process in /proc/[0-9]*; do
-        [ "$(readlink "$process/cwd" 2>/dev/null)" = "$WORK" ] && return 1
+        [ "$process/cwd" -ef "$WORK" ] && return 1
     done
     return 0
 }

@@ -84,12 +84,13 @@ keys Escape
 wait_gone 'YZ:\lotus'
 wait_for "(A) Editor"
 
-# The terminal's signal keys reach the program as keys and end nothing.
-keys C-c C-z 'C-\'
-sleep 0.5
+# The terminal's signal keys reach the program as keys and end nothing: a
+# signal would come as they are typed, before the Down after them is read,
+# and the program still takes that Down.
+keys C-c C-z 'C-\' Down
+wait_for_style "(B) Games" "30 47"
 kill -0 "$(korvel_pid)" 2>/dev/null || fail "a control key ended the program"
 [ ! -e "$WORK/status" ] || fail "a control key ended the program"
-wait_for "(A) Editor"
 kill -TERM "$(korvel_pid)"
 [ "$(exit_status)" = 143 ] || fail "SIGTERM did not end with status 143"
 

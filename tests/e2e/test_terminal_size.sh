@@ -15,8 +15,9 @@ start_runner 60 20
 wait_for "80 x 25"
 [ "$(screen | sed '/^$/d' | wc -l)" = 1 ] || fail "the notice is not one line"
 ! screen | grep -qF "(A) Editor" || fail "the page shows in a small terminal"
-keys Enter
-sleep 0.5
+keys_read 1 Enter
+# A key taken would launch at once; a moment for that to show.
+sleep 0.3
 [ ! -e "$WORK/status" ] && [ ! -e "$WORK/TEMP.BAT" ] || fail "a key was taken while the page could not be seen"
 
 resize 80 25

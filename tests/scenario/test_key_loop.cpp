@@ -155,6 +155,19 @@ TEST(KeyLoop, LastCodeRowsAlsoTakeExtendedKeys) {
     }
 }
 
+// A small letter chooses its selection as the capital does, the last one
+// (z) too.
+TEST(KeyLoop, SmallLettersChooseTheirSelections) {
+    for (const char key : {'a', 'm', 'z'}) {
+        Scenario s;
+        s.File("MAIN.KAV", MenuOf(26));
+        s.Type(std::string(1, key));
+        EXPECT_EQ(s.Run(), 0) << key;
+        EXPECT_EQ(s.Read("TEMP.BAT"), std::string("ECHO ") + static_cast<char>(key - 'a' + 'A') + "\r\n") << key;
+        EXPECT_EQ(s.host.bells(), 0) << key;
+    }
+}
+
 // The terminal host takes the character type from the environment; in a
 // Turkish locale the C library would not raise i to I.
 TEST(KeyLoop, LowerCaseLetterSelectsWhateverTheLocale) {
@@ -164,7 +177,7 @@ TEST(KeyLoop, LowerCaseLetterSelectsWhateverTheLocale) {
             turkish = true;
             break;
         }
-    if (!turkish) GTEST_SKIP() << "no Turkish locale installed";
+    if (!turkish) GTEST_SKIP() << "no Turkish locale (tr_TR); scripts/test.sh generates it when run as root";
     Scenario s;
     s.File("MAIN.KAV", MenuOf(10));
     s.Type("i");

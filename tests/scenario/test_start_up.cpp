@@ -63,11 +63,19 @@ TEST(StartUp, MissingMenuFileMessagesBeforeTheKey) {
     EXPECT_FALSE(s.Exists("TEMP.BAT"));
 }
 
+// The name is raised to capitals before it is opened; z, the last letter,
+// is raised like the rest.
 TEST(StartUp, LowerCaseNameIsRaisedAndOpened) {
-    Scenario s;
-    s.File("GAMES.KAV", kSimpleMenu);
-    EXPECT_EQ(s.Run("games.kav"), std::nullopt);
-    EXPECT_EQ(s.Text(2, 36, 9), "Main Menu");
+    struct Case {
+        std::string typed;
+        std::string file;
+    };
+    for (const Case& c : {Case{"games.kav", "GAMES.KAV"}, Case{"zoo.kav", "ZOO.KAV"}}) {
+        Scenario s;
+        s.File(c.file, kSimpleMenu);
+        EXPECT_EQ(s.Run(c.typed), std::nullopt) << c.typed;
+        EXPECT_EQ(s.Text(2, 36, 9), "Main Menu") << c.typed;
+    }
 }
 
 }  // namespace

@@ -92,6 +92,11 @@ TEST(CommandLine, HelpVersionPasswordAndCheck) {
          {"a.kav", "b.kav"}},
         {{"--check", "a.kav", "--check"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav"}},
         {{"--check", "--", "-odd.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"-odd.kav"}},
+        {{"--check=a.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav"}},
+        {{"--check=a.kav", "b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a.kav", "b.kav"}},
+        {{"b.kav", "--check=a.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"b.kav", "a.kav"}},
+        {{"--check=-odd.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"-odd.kav"}},
+        {{"--check=a=b.kav"}, CommandAction::Check, {}, false, std::nullopt, std::nullopt, {"a=b.kav"}},
     };
     for (const Case& c : cases) ExpectParsed(c);
 }
@@ -108,6 +113,8 @@ TEST(CommandLine, UsageErrors) {
         {"MAIN.KAV", "--batch-dir"},
         {"--check"},
         {"--check", "--no-setup"},
+        {"--check="},
+        {"--check=a.kav", "--password", "x"},
         {"--password", "abc", "extra"},
         {"--password", "x", "--check", "a.kav"},
         {"--check", "a.kav", "--password", "x"},
@@ -124,6 +131,7 @@ TEST(CommandLine, UsageErrorNamesTheOptionAndWhatIsMissing) {
     EXPECT_EQ(ParseCommandLine({"--bogus=1"}).usageError, "unknown option '--bogus'");
     EXPECT_EQ(ParseCommandLine({"--batch-dir"}).usageError, "option '--batch-dir' needs an argument DIR");
     EXPECT_EQ(ParseCommandLine({"--no-setup=1"}).usageError, "option '--no-setup' takes no argument");
+    EXPECT_EQ(ParseCommandLine({"--check="}).usageError, "option '--check' needs an argument FILE...");
 }
 
 TEST(CommandLine, TailIsEachWordAfterABlank) {

@@ -183,6 +183,30 @@ TEST_F(DosModel, DrivesDirectoriesAndTheCurrentDirectory) {
     EXPECT_EQ(drive, "C");
 }
 
+// DOS raises exactly a to z, both ends of the range included, and leaves
+// every other byte as it is (code page 437's accented letters too).
+TEST(DosUpper, RaisesExactlyTheLettersAToZ) {
+    for (int code = 0; code < 256; ++code) {
+        const char c = static_cast<char>(code);
+        const char raised = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        EXPECT_EQ(DosUpper(c), raised) << code;
+    }
+    EXPECT_EQ(DosUpper(std::string("zoo.kav")), "ZOO.KAV");
+    EXPECT_TRUE(SameIgnoringCase("zoo.kav", "ZOO.KAV"));
+    EXPECT_TRUE(SameIgnoringCase("abc", "ABC"));
+}
+
+// A name written in small letters finds the entry in capitals, whatever
+// letters it has: a name with a and z, the ends of the alphabet, too.
+TEST_F(DosModel, ASmallLetterNameOpensTheEntryInCapitals) {
+    for (const char* name : {"menu/ZOO.KAV", "menu/AZ"}) std::ofstream(root / name) << "x";
+    const DosLocation where{'C', "MENU"};
+    EXPECT_EQ(ResolveDosPath(root.string(), where, "zoo.kav").hostPath, root.string() + "/menu/ZOO.KAV");
+    EXPECT_EQ(ResolveDosPath(root.string(), where, "az").hostPath, root.string() + "/menu/AZ");
+    pc.dos.currentDirectory = "menu";
+    EXPECT_EQ(Search("zoo.*", 0), (std::vector<std::string>{"ZOO.KAV"}));
+}
+
 // A locale whose capitals are not those of DOS: in Turkish, i is not the
 // small letter of I.  The terminal host takes the character type from the
 // environment, so names must not follow it.
@@ -200,7 +224,7 @@ struct TurkishLocale {
 
 TEST_F(DosModel, NamesIgnoreCaseAsDosDoesWhateverTheLocale) {
     const TurkishLocale turkish;
-    if (!turkish.active) GTEST_SKIP() << "no Turkish locale installed";
+    if (!turkish.active) GTEST_SKIP() << "no Turkish locale (tr_TR); scripts/test.sh generates it when run as root";
     EXPECT_EQ(DosUpper('i'), 'I');
     const ResolvedPath resolved = ResolveDosPath(root.string(), DosLocation{'C', "MENU"}, "MAIN.KAV");
     EXPECT_EQ(resolved.hostPath, root.string() + "/menu/main.kav");

@@ -116,6 +116,27 @@ TEST(LineReader, ACappedLineComesBeforeItsRestIsRead) {
     EXPECT_LE(reads, 2);
 }
 
+// A line that reaches the cap exactly where a block ends is handed over
+// at once: no block past the cap is read for it.  Blocks that divide the
+// cap and blocks that do not, over a line without end.
+TEST(LineReader, ALineCappedAtABlockEndReadsNoFurtherBlock) {
+    const std::size_t blocks[] = {kLineCap, kLineCap / 2, kLineCap / 4, 4096, kLineCap / 3, kLineCap - 1};
+    for (const std::size_t block : blocks) {
+        long reads = 0;
+        const ByteSource endless = [&reads](char* into, std::size_t room) -> long {
+            ++reads;
+            std::memset(into, 'x', room);
+            return static_cast<long>(room);
+        };
+        LineReader reader;
+        reader.blockBytes = block;
+        std::string_view line;
+        ASSERT_EQ(NextLine(reader, endless, line), ReadStatus::Line) << block;
+        EXPECT_EQ(line.size(), kLineCap) << block;
+        EXPECT_EQ(reads, static_cast<long>((kLineCap + block - 1) / block)) << block;
+    }
+}
+
 TEST(LineReader, AFailedReadIsNoEndAndTheRetryGoesOnWhereItStopped) {
     const std::string text = "first line\r\nsecond line\r\n";
     for (std::size_t failAt = 1; failAt < text.size(); ++failAt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,13 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
         {"no caret", kHeader + "plain words\r\n",
          {"M.KAV:2: error: a line that neither starts with ^ or ~ nor holds a ^"}},
         {"reading stops at the first error", kHeader + "\r\nplain\r\n", {"M.KAV:2: error: empty line"}},
+        {"warnings before the first error are kept", "^T^zz^14^1^15^15^1^14^15^14^3^\r\n^Item^ECHO^tail\r\n\r\n",
+         {"M.KAV:1: warning: setting S1 \"zz\" is not a number; it reads as 0",
+          "M.KAV:2: warning: text after the last ^ is dropped: \"tail\"", "M.KAV:3: error: empty line"}},
+        {"a warning on the error's own line comes first", kHeader + "^Caf\xC3\xA9^ECHO^\r\nplain \x82\r\n",
+         {"M.KAV:3: warning: this line is not UTF-8 but line 2 is; the file mixes encodings and is read as code page "
+          "437",
+          "M.KAV:3: error: a line that neither starts with ^ or ~ nor holds a ^"}},
         {"setting not a number", "^T^x^14^1^15^15^1^14^15^14^3^\r\n",
          {"M.KAV:1: warning: setting S1 \"x\" is not a number; it reads as 0"}},
         {"colour out of range", "^T^2^21^1^15^15^1^14^15^14^3^\r\n",
@@ -82,9 +90,15 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
         {"more than 20 explanation lines", kHeader + Selections(1) + "~" + std::string(21 * 2 - 1, '~') + "~\r\n",
          {"M.KAV:3: warning: more than 20 explanation lines; the rest are dropped"}},
         {"explanation beyond the 18 shown", kHeader + Selections(1) + "~" + std::string(18, '~') + "nineteen~\r\n",
-         {"M.KAV:2: warning: selection A's explanation line 19 is beyond the 18 that F2 shows"}},
+         {"M.KAV:3: warning: selection A's explanation line 19 is beyond the 18 that F2 shows"}},
         {"explanation wider than 75", kHeader + Selections(1) + "~" + std::string(76, 'e') + "~\r\n",
-         {"M.KAV:2: warning: selection A's explanation line 1 is 76 characters wide; F2 shows 75"}},
+         {"M.KAV:3: warning: selection A's explanation line 1 is 76 characters wide; F2 shows 75"}},
+        {"explanation lines named on the tilde line that last set them",
+         kHeader + Selections(1) + "~ok~" + std::string(76, 'e') + "~\r\n~" + std::string(77, 'f') + "~\r\n",
+         {"M.KAV:3: warning: selection A's explanation line 2 is 76 characters wide; F2 shows 75",
+          "M.KAV:4: warning: selection A's explanation line 1 is 77 characters wide; F2 shows 75"}},
+        {"the header's explanation on its tilde line", kHeader + "~" + std::string(76, 'h') + "~\r\n" + Selections(1),
+         {"M.KAV:2: warning: the header's explanation line 1 is 76 characters wide; F2 shows 75"}},
         {"UTF-8 explanation of 75 characters", kHeader + Selections(1) + "~" + std::string(74, 'e') + "\xC3\xA9~\r\n",
          {}},
         {"one column: text just fits", kHeader + "^" + std::string(54, 'w') + "^ECHO^\r\n", {}},
@@ -101,13 +115,62 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
          {"M.KAV:2: warning: the text before the first ^ is ignored: a password field begins and ends with a digit"}},
         {"password that cannot be typed", kHeader + "0\x02" "1^Item^ECHO^\r\n",
          {"M.KAV:2: warning: the password decodes to a character that cannot be typed (code 1)"}},
+        {"password with a blank", kHeader + "0b!c1^Item^ECHO^\r\n", {}},  // "a b"
+        {"password with a code below 32", kHeader + "0b 1^Item^ECHO^\r\n",
+         {"M.KAV:2: warning: the password decodes to a character that cannot be typed (code 31)"}},
+        {"password with DEL", kHeader + "0\x80" "1^Item^ECHO^\r\n",
+         {"M.KAV:2: warning: the password decodes to a character that cannot be typed (code 127)"}},
         {"stray tilde line", "~before the header~\r\n" + kHeader,
          {"M.KAV:1: warning: an explanation line before the header belongs to no selection and is ignored"}},
         {"mixed encodings", kHeader + "^Caf\xC3\xA9^ECHO^\r\n^Caf\x82^ECHO^\r\n",
          {"M.KAV:3: warning: this line is not UTF-8 but line 2 is; the file mixes encodings and is read as code page "
           "437"}},
+        {"mixed encodings within one line", kHeader + "^Caf\xC3\xA9 \x82^ECHO^\r\n",
+         {"M.KAV:2: warning: this line mixes UTF-8 with other bytes; the file is read as code page 437"}},
+        {"code page 437 that forms a sequence by chance", kHeader + "^\xC9\xCD\xCD\xBB Box \xC4\xBF^ECHO^\r\n", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Diagnostics(c.text), c.expected) << c.what;
+}
+
+// A read that fails is an error on the line it was reading: after two
+// whole lines, and partway into the third, that is line 3.
+TEST(CheckMenuSource, AFailedReadIsReportedOnTheLineItWasReading) {
+    for (const std::string& given : {kHeader + Selections(1), kHeader + Selections(1) + "^Ite"}) {
+        auto at = std::make_shared<std::size_t>(0);
+        const ByteSource failing = [given, at](char* into, std::size_t room) -> long {
+            if (*at == given.size()) {
+                errno = EIO;
+                return -1;
+            }
+            const std::size_t n = std::min(room, given.size() - *at);
+            std::memcpy(into, given.data() + *at, n);
+            *at += n;
+            return static_cast<long>(n);
+        };
+        std::vector<std::string> lines;
+        for (const Finding& finding : CheckMenuSource("M.KAV", failing)) lines.push_back(finding.text);
+        EXPECT_EQ(lines, std::vector<std::string>{"M.KAV:3: error: cannot be read: Input/output error"})
+            << testing::PrintToString(given);
+    }
+}
+
+// What was read before a failed read is still checked.
+TEST(CheckMenuSource, AFailedReadKeepsTheWarningsBeforeIt) {
+    const std::string given = "^T^zz^14^1^15^15^1^14^15^14^3^\r\n";
+    bool served = false;
+    const ByteSource failing = [&](char* into, std::size_t room) -> long {
+        if (served) {
+            errno = EIO;
+            return -1;
+        }
+        served = true;
+        std::memcpy(into, given.data(), std::min(room, given.size()));
+        return static_cast<long>(std::min(room, given.size()));
+    };
+    std::vector<std::string> lines;
+    for (const Finding& finding : CheckMenuSource("M.KAV", failing)) lines.push_back(finding.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"M.KAV:1: warning: setting S1 \"zz\" is not a number; it reads as 0",
+                                               "M.KAV:2: error: cannot be read: Input/output error"}));
 }
 
 TEST(CheckMenuFiles, NamesTheFileAsGivenAndFailsOnlyOnErrors) {

@@ -47,6 +47,52 @@ TEST(TextEncoding, ASequenceMaySpanBlocks) {
     EXPECT_FALSE(open.IsUtf8());  // a sequence still open at the end
 }
 
+// A continuation byte right after a sequence that is already complete
+// continues nothing.  After a sequence of each length, behind ASCII of
+// every length up to and past a word of eight bytes, fed whole, cut in two
+// at every place and byte by byte.
+TEST(TextEncoding, AContinuationByteAfterACompleteSequenceIsNotUtf8) {
+    const std::string sequences[] = {"\xc3\xa9", "\xe2\x95\x94", "\xf0\x9f\x98\x80"};
+    for (const std::string& sequence : sequences)
+        for (std::size_t ascii = 0; ascii <= 9; ++ascii)
+            for (const char* after : {"", " tail"}) {
+                const std::string good = std::string(ascii, 'a') + sequence + after;
+                const std::string bad = std::string(ascii, 'a') + sequence + "\x80" + after;
+                const std::string what = testing::PrintToString(bad);
+                EXPECT_TRUE(IsUtf8Text(good)) << what;
+                EXPECT_FALSE(IsUtf8Text(bad)) << what;
+                for (std::size_t cut = 0; cut <= bad.size(); ++cut) {
+                    Utf8Scan scan;
+                    scan.Feed(std::string_view(bad).substr(0, cut));
+                    scan.Feed(std::string_view(bad).substr(cut));
+                    EXPECT_FALSE(scan.IsUtf8()) << what << " cut at " << cut;
+                }
+                Utf8Scan bytewise;
+                for (const char c : bad) bytewise.Feed(std::string_view(&c, 1));
+                EXPECT_FALSE(bytewise.IsUtf8()) << what << " byte by byte";
+                EXPECT_EQ(DecodeUtf8(bad), std::nullopt) << what;
+            }
+}
+
+TEST(TextEncoding, HoldsAUtf8CharacterOfCodePage437) {
+    struct Case {
+        std::string bytes;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"plain", false},
+        {"Caf\xc3\xa9", true},                 // é, valid as a whole
+        {"Caf\xc3\xa9 \x82", true},             // é beside code page 437 é
+        {"\x82 \xe2\x95\x90", true},           // ═ after a stray byte
+        {"\xc9\xcd\xcd\xbb", false},           // ╔══╗: CD BB is U+037B, no code page 437 character
+        {"\xc4\xbf", false},                   // ─┐: U+013F
+        {"\xe2\x82\xac \x82", false},          // € has no code
+        {"\xc3", false},                        // cut short
+    };
+    for (const Case& c : cases) EXPECT_EQ(HoldsUtf8Cp437Character(c.bytes), c.holds) << testing::PrintToString(c.bytes);
+}
+
 TEST(TextEncoding, Utf8ToCodePage437) {
     EXPECT_EQ(Cp437FromUtf8("plain\t^~"), "plain\t^~");
     EXPECT_EQ(Cp437FromUtf8("Caf\xc3\xa9 Men\xc3\xbc"), "Caf\x82 Men\x81");
