@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/keyboard_signals.h"
 #include "platform/pc.h"
 #include "platform/terminal_host.h"
 #include "platform/terminal_keys.h"
@@ -138,10 +139,14 @@ int RunMenu(const korvel::CommandLine& line) {
     try {
         end = korvel::RunMenuShell(pc, options);
     } catch (const std::exception& failure) {
+        korvel::HoldKeyboardSignals();
         host.restore();
         std::fprintf(stderr, "korvel: %s\n", failure.what());
         return korvel::kExitFailure;
     }
+    // The outcome is decided (TEMP.BAT written, or not): no key typed while
+    // the terminal is given back may change it.
+    korvel::HoldKeyboardSignals();
     host.restore();
     if (!end.diagnostic.empty()) std::fprintf(stderr, "%s\n", end.diagnostic.c_str());
     return end.status;

@@ -1,0 +1,55 @@
+#!/bin/bash
+# Keys typed while korvel ends after a launch, run on its own: a stream of
+# Ctrl+C right behind the selection's letter.  Once TEMP.BAT is written no
+# key changes the outcome: the terminal's signal keys come back with its
+# modes, but a Ctrl+C then no longer ends korvel, so every run ends with
+# status 0 and its TEMP.BAT.  Run many times, since the moment between the
+# restored modes and the end is short: without the guard about 2 runs in
+# 100 ended with 130, so 150 runs miss the fault seldom.
+SOCKET=launchkeys
+. "$(dirname "$0")/e2e_lib.sh"
+export LANG=C.UTF-8
+RUNS=${LAUNCH_TYPEAHEAD_RUNS:-150}
+
+printf '%s\r\n' '^TYPEAHEAD MENU^1^14^3^0^7^1^15^11^14^1^' '^Launch^@ECHO OFF^ECHO launched^' >"$WORK/MAIN.KAV"
+
+# The pane's shell runs korvel once for each go.N file and records each
+# status; a Ctrl+C that reaches the shell itself only ends a wait early.
+cat >"$WORK/run.sh" <<RUNNER
+trap : INT
+cd "$WORK" || exit 1
+for i in \$(seq $RUNS); do
+    until [ -e go.\$i ]; do sleep 0.02; done
+    rm -f TEMP.BAT
+    "$BIN_DIR/korvel" MAIN.KAV
+    status=\$?
+    [ -e TEMP.BAT ] && made=made || made=none
+    echo "\$i \$status \$made" >>statuses
+done
+trap '' INT
+exec sleep 600
+RUNNER
+start "exec bash $WORK/run.sh"
+
+ran() { grep -q "^$1 " "$WORK/statuses" 2>/dev/null; }
+# Ctrl+C after Ctrl+C, from two senders, until stopped: in the menu each is
+# a key that does nothing.
+stream_of_ctrl_c() { while :; do keys C-c 2>/dev/null; done; }
+failures=
+for i in $(seq "$RUNS"); do
+    touch "$WORK/go.$i"
+    wait_for "(A) Launch"
+    stream_of_ctrl_c &
+    first=$!
+    stream_of_ctrl_c &
+    second=$!
+    sleep 0.05
+    keys a
+    wait_until "run $i never ended" ran "$i"
+    kill "$first" "$second"
+    wait "$first" "$second" 2>/dev/null
+    result=$(grep "^$i " "$WORK/statuses")
+    [ "$result" = "$i 0 made" ] || failures="$failures [$result]"
+done
+[ -z "$failures" ] || fail "runs whose launch a Ctrl+C changed (run, status, TEMP.BAT):$failures"
+echo "PASS"
