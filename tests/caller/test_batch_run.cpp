@@ -2,6 +2,7 @@
 // their own: what it shows, where its commands run, what it reports.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -380,9 +381,16 @@ TEST_F(BatchRun, BatchFileThatIsNoRegularFileIsRefused) {
     }
 }
 
+// The most memory any child of the test has held so far, in KiB.
+long ChildrenPeakKiB() {
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
 // A regular file of any size is read line by line in bounded memory: a
-// sparse file far larger than the memory allowed, its first line cut to
-// the line reader's cap, still runs the lines after it.
+// sparse file of 512 MiB, its first line cut to the line reader's cap,
+// still runs the lines after it, and no process held a fifth of its size.
 TEST_F(BatchRun, HugeBatchFileIsReadInBoundedMemory) {
     constexpr std::uintmax_t kHuge = 512u << 20;  // 512 MiB of NULs in one line
     {
@@ -391,8 +399,9 @@ TEST_F(BatchRun, HugeBatchFileIsReadInBoundedMemory) {
     }
     fs::resize_file(root_ / "TEMP.BAT", kHuge);
     std::ofstream(root_ / "TEMP.BAT", std::ios::binary | std::ios::app) << "\r\nECHO after\r\nMENU X.KAV\r\n";
-    const Outcome o = Run(root_, "", "ulimit -v 100000 && LC_ALL=C");
+    const Outcome o = Run(root_);
     EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_LT(ChildrenPeakKiB(), static_cast<long>(kHuge / 1024 / 5));
     EXPECT_NE(o.shown.find("after\n"), std::string::npos) << o.shown.size();
     EXPECT_EQ(o.report, root_.string() + "|1|1|X.KAV|");
 }

@@ -32,11 +32,15 @@ RUNNER
 start "exec bash $WORK/run.sh"
 
 ran() { grep -q "^$1 " "$WORK/statuses" 2>/dev/null; }
-# Ctrl+C after Ctrl+C, from two senders, until stopped: in the menu each is
-# a key that does nothing.
-stream_of_ctrl_c() { while :; do keys C-c 2>/dev/null; done; }
+# Ctrl+C after Ctrl+C, from two senders, until the file stop is made: in
+# the menu each is a key that does nothing.  A sender ends after its last
+# key is sent, so that none comes when the next run starts (korvel takes
+# the terminal only a moment after it starts, and until then a Ctrl+C
+# ends it, as any program).
+stream_of_ctrl_c() { until [ -e "$WORK/stop" ]; do keys C-c 2>/dev/null; done; }
 failures=
 for i in $(seq "$RUNS"); do
+    rm -f "$WORK/stop"
     touch "$WORK/go.$i"
     wait_for "(A) Launch"
     stream_of_ctrl_c &
@@ -46,8 +50,8 @@ for i in $(seq "$RUNS"); do
     sleep 0.05
     keys a
     wait_until "run $i never ended" ran "$i"
-    kill "$first" "$second"
-    wait "$first" "$second" 2>/dev/null
+    touch "$WORK/stop"
+    wait "$first" "$second"
     result=$(grep "^$i " "$WORK/statuses")
     [ "$result" = "$i 0 made" ] || failures="$failures [$result]"
 done

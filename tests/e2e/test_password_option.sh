@@ -69,7 +69,11 @@ too_long() {
     grep -q "^korvel: the password is longer than $longest characters" "$WORK/err" ||
         fail "$what gave no message: $(head -c 200 "$WORK/err")"
 }
-too_long "--password </dev/zero" bash -c "ulimit -v 200000; exec timeout 20 '$KORVEL' --password </dev/zero"
+# The sanitizers' build reserves far more address space than the limit:
+# there the time limit alone tells that the read stopped.
+memory_limit="ulimit -v 200000;"
+[ -n "${ASAN_OPTIONS:-}" ] && memory_limit=
+too_long "--password </dev/zero" bash -c "$memory_limit exec timeout 20 '$KORVEL' --password </dev/zero"
 head -c $((longest + 1)) /dev/zero | tr '\0' a >"$WORK/long"
 too_long "a piped line of $((longest + 1))" "$KORVEL" --password <"$WORK/long"
 too_long "--password with $((longest + 1)) characters" "$KORVEL" --password "$(cat "$WORK/long")"
