@@ -13,13 +13,18 @@ RUNS=${LAUNCH_TYPEAHEAD_RUNS:-150}
 
 printf '%s\r\n' '^TYPEAHEAD MENU^1^14^3^0^7^1^15^11^14^1^' '^Launch^@ECHO OFF^ECHO launched^' >"$WORK/MAIN.KAV"
 
-# The pane's shell runs korvel once for each go.N file and records each
-# status; a Ctrl+C that reaches the shell itself only ends a wait early.
+# The pane's shell runs korvel once for each go.N file, on a screen it has
+# cleared (again and again while it waits, since a Ctrl+C still on its way
+# discards what was written just before it), and records each status; a
+# Ctrl+C that reaches the shell itself only ends a wait early.
 cat >"$WORK/run.sh" <<RUNNER
 trap : INT
 cd "$WORK" || exit 1
 for i in \$(seq $RUNS); do
-    until [ -e go.\$i ]; do sleep 0.02; done
+    until [ -e go.\$i ]; do
+        printf '\\033[H\\033[2JWAITING FOR RUN %s\\n' "\$i"
+        sleep 0.02
+    done
     rm -f TEMP.BAT
     "$BIN_DIR/korvel" MAIN.KAV
     status=\$?
@@ -29,7 +34,7 @@ done
 trap '' INT
 exec sleep 600
 RUNNER
-start "exec bash $WORK/run.sh"
+start "exec sh $WORK/run.sh"
 
 ran() { grep -q "^$1 " "$WORK/statuses" 2>/dev/null; }
 # Ctrl+C after Ctrl+C, from two senders, until the file stop is made: in
@@ -41,6 +46,7 @@ stream_of_ctrl_c() { until [ -e "$WORK/stop" ]; do keys C-c 2>/dev/null; done; }
 failures=
 for i in $(seq "$RUNS"); do
     rm -f "$WORK/stop"
+    wait_for "WAITING FOR RUN $i"
     touch "$WORK/go.$i"
     wait_for "(A) Launch"
     stream_of_ctrl_c &
