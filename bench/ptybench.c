@@ -44,7 +44,9 @@
  *                escaped, as idle_sample=.
  *   paste        from writing -p Down keys at once to the last byte of the
  *                output they cause (until quiet): how fast keys are taken
- *                when they come faster than a person types.
+ *                when they come faster than a person types; and the read
+ *                system calls the program made meanwhile (syscr of
+ *                /proc/PID/io), how many reads the paste took.
  *   idle calls   system calls per second while idle, as strace counts them
  *                (-S; strace slows the program, so run it apart).
  *   peak RSS     VmHWM of /proc/PID/status at the end of each run.
@@ -598,7 +600,7 @@ int main(int argc, char** argv)
     int paints = 0, downs = 0, rss_samples = 0, unanswered = 0, ended_early = 0, exit_status = -1;
     double idle_cpu_pct = NAN, idle_sched_pct = NAN, idle_bytes_per_s = NAN, idle_wakeups_per_s = NAN;
     double idle_calls_per_s = NAN, first_paint_end_epoch = NAN;
-    static double paste_ms[kMaxRuns], paste_bytes[kMaxRuns], pss_kb[kMaxRuns];
+    static double paste_ms[kMaxRuns], paste_bytes[kMaxRuns], paste_reads[kMaxRuns], pss_kb[kMaxRuns];
     int pastes = 0, paste_unanswered = 0, pss_samples = 0;
     const char* sent = "none";
     struct burst background = {0, 0, 0};
@@ -649,13 +651,16 @@ int main(int argc, char** argv)
         }
         if (o.paste_keys > 0 && !child_ended && drain_until_wall(kKeyOffsets[0], &background) == 0) {
             struct burst answer;
+            long long reads0 = proc_field(child_pid, "io", "syscr");
             double typed = monotonic_ms();
             write_keys(o.sequence, o.paste_keys);
             /* A program that answers each key late leaves gaps; a longer
                quiet gap keeps them in one answer. */
             got = read_burst(typed, kAnswerWaitMs, kPasteQuietMs, &answer);
+            long long reads1 = proc_field(child_pid, "io", "syscr");
             if (answer.bytes > 0) {
                 paste_ms[pastes] = answer.last_ms - typed;
+                paste_reads[pastes] = reads0 >= 0 && reads1 >= 0 ? (double)(reads1 - reads0) : NAN;
                 paste_bytes[pastes++] = (double)answer.bytes;
             } else {
                 ++paste_unanswered;
@@ -732,6 +737,7 @@ int main(int argc, char** argv)
     printf("paste_keys=%d\n", o.paste_keys);
     printf("paste_ms=%.3f\n", median(paste_ms, pastes));
     printf("paste_bytes=%.0f\n", median(paste_bytes, pastes));
+    printf("paste_reads=%.0f\n", median(paste_reads, pastes));
     printf("paste_unanswered=%d\n", paste_unanswered);
     printf("idle_calls_per_s=%.1f\n", idle_calls_per_s);
     printf("first_paint_end_epoch=%.6f\n", first_paint_end_epoch);

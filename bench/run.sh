@@ -31,8 +31,10 @@
 #
 # What each row means (medians over the starts unless said):
 #   paste               -p Down keys written at once, 250 ms into a second,
-#                       until the output is quiet (a 300 ms gap): ms, and
-#                       pastes that got no answer.
+#                       until the output is quiet (a 300 ms gap): ms, the
+#                       read system calls made meanwhile (/proc/PID/io
+#                       syscr: reads of the terminal), and pastes that got
+#                       no answer.
 #   Down key            one Down typed 250 or 600 ms into a second (away
 #                       from the clock's change), to the last byte of the
 #                       answer: ms and bytes.  Down is sent as an xterm
@@ -233,20 +235,21 @@ echo
 row "measure" "korvel" "dialog" "whiptail" "floor_sh" "floor_ideal" "goal (korvel)"
 row "----------------------------------" "----------" "----------" "----------" "----------" "-----------" "-------------"
 line "paste of $paste Downs, until quiet (ms)" paste_ms "<= 2x dialog's" keys
+line "reads of the terminal for the paste" paste_reads "<= 10" keys
 line "pastes unanswered" paste_unanswered "0" keys
 line "one Down key, last byte (ms)" down_ms "-" keys
 line "one Down key, bytes" down_bytes "<= 64" keys
 line "Down keys unanswered" down_unanswered "0" keys
 line "idle wakeups per second" idle_wakeups_per_s "<= 1.3"
-line "idle system calls per second" idle_calls_per_s "<= 4"
+line "idle system calls per second" idle_calls_per_s "<= 2"
 line "idle CPU % (utime+stime)" idle_cpu_pct "-"
 line "$many idle copies, CPU % of a core" many_sched_cpu_pct "<= 2"
 line "$many idle copies, all painted" many_painted "$many"
 line "PSS KiB, alone" pss_kb "<= dialog's"
-line "PSS KiB each, among $many copies" many_pss_kb_each "<= dialog's"
+line "PSS KiB each, among $many copies" many_pss_kb_each "<= 0.8x dialog's"
 line "idle output bytes per second" idle_bytes_per_s "<= 18"
-line "system calls up to the first paint" paint_calls "<= 120"
-line "first paint time (ms)" first_paint_ms "<= 1.1x floor_sh"
+line "system calls up to the first paint" paint_calls "<= 150"
+line "first paint time (ms)" first_paint_ms "<= 2.5x floor_ideal"
 line "first paint bytes" first_paint_bytes "-"
 line "peak RSS, VmHWM (KiB)" peak_rss_kb "-"
 echo

@@ -1,12 +1,13 @@
 // The terminal key decoder.  Input: a stream of events as the terminal host
 // meets them.
-//   FF hi lo n name[n]   a curses key code (hi, lo) and its curses name
+//   FF n bytes[n]        the description names bytes (up to 8) as a key
 //   FE                   the Esc delay runs out
 //   FD a b c             a character of code a b c (beyond one byte)
 //   anything else        that character
 // Every character makes at most one key, a character with nothing waiting
-// is decoded at once, the character that ends a sequence makes the key the
-// sequence parses as, and what waits is always a short sequence still open.
+// is decoded at once, the character that ends a sequence makes the key (or
+// the mouse report) the sequence parses as, and what waits is always a
+// short sequence still open.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +22,11 @@ namespace {
 
 using korvel::fuzz::Require;
 
-constexpr std::uint8_t kCursesEvent = 0xFF;
+constexpr std::uint8_t kLearnEvent = 0xFF;
 constexpr std::uint8_t kSettleEvent = 0xFE;
 constexpr std::uint8_t kWideEvent = 0xFD;
-constexpr std::size_t kLongestName = 8;
+constexpr std::size_t kLongestLearnt = 8;
+constexpr korvel::KeyPair kLearntKey{0, 59};
 constexpr char32_t kEsc = 0x1B;
 
 struct Stream {
@@ -48,7 +50,7 @@ struct Stream {
 struct Run {
     korvel::KeyDecoder decoder;
     std::vector<korvel::KeyPair> keys;
-    std::size_t inputs = 0;  // characters and curses keys given
+    std::size_t inputs = 0;  // characters given
 };
 
 // What waits must begin with ESC and be a sequence that has not ended.
@@ -56,7 +58,7 @@ void CheckPending(const korvel::KeyDecoder& decoder) {
     if (decoder.pending.empty()) return;
     Require(decoder.pending.front() == kEsc, "what waits starts with ESC");
     Require(decoder.pending.size() < korvel::kLongestKeySequence, "what waits is shorter than any key sequence");
-    const korvel::SequenceParse parse = korvel::ParseKeySequence(decoder.pending);
+    const korvel::SequenceParse parse = korvel::ParseDecoderSequence(decoder, decoder.pending);
     Require(parse.status == korvel::SequenceStatus::Partial, "what waits is an unfinished sequence");
 }
 
@@ -67,8 +69,9 @@ bool SameKey(const korvel::KeyPair& a, const korvel::KeyPair& b) {
 void Character(Run& run, char32_t c) {
     const bool idle = !korvel::AwaitsMore(run.decoder);
     const std::u32string waiting = run.decoder.pending + c;
-    const korvel::SequenceParse parse = korvel::ParseKeySequence(waiting);
+    const korvel::SequenceParse parse = korvel::ParseDecoderSequence(run.decoder, waiting);
     const std::size_t before = run.keys.size();
+    const std::size_t reportsBefore = run.decoder.mouseReports.size();
     korvel::DecodeCharacter(run.decoder, c, run.keys);
     ++run.inputs;
     const std::size_t made = run.keys.size() - before;
@@ -81,6 +84,10 @@ void Character(Run& run, char32_t c) {
         Require(!korvel::AwaitsMore(run.decoder), "an ended sequence leaves nothing waiting");
         Require(made == (parse.key ? 1u : 0u) && (!parse.key || SameKey(run.keys.back(), *parse.key)),
                 "an ended sequence is its one key");
+        const std::size_t reports = run.decoder.mouseReports.size() - reportsBefore;
+        Require(reports == (parse.mouse ? 1u : 0u) && (!parse.mouse || run.decoder.mouseReports.back() == *parse.mouse),
+                "an ended mouse report is its one report, and no key");
+        Require(!(parse.mouse && parse.key), "a mouse report is no key");
     }
 }
 
@@ -91,12 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run run;
     while (in.more()) {
         const std::uint8_t event = in.next();
-        if (event == kCursesEvent) {
-            const int code = static_cast<int>(in.number(2));
-            const std::string_view name = in.take(std::min<std::size_t>(in.next(), kLongestName));
-            korvel::DecodeCursesKey(run.decoder, code, name, run.keys);
-            ++run.inputs;
-            Require(!korvel::AwaitsMore(run.decoder), "a curses key settles what waits");
+        if (event == kLearnEvent) {
+            // Learnt between keys, as the description is read before any.
+            korvel::SettleKeys(run.decoder, run.keys);
+            korvel::LearnSequence(run.decoder, in.take(std::min<std::size_t>(in.next(), kLongestLearnt)), kLearntKey);
         } else if (event == kSettleEvent) {
             korvel::SettleKeys(run.decoder, run.keys);
             Require(!korvel::AwaitsMore(run.decoder), "nothing waits once the delay ran out");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "menu/blanking.h"
+#include "platform/bios_keys.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
@@ -24,14 +25,15 @@ constexpr int kCapsColumn = 1;
 constexpr int kNumColumn = 78;
 
 struct KeyLabel {
-    const char* text;
+    std::string_view text;
     int column;
+    std::uint8_t scan;  // of the key the label names
 };
 constexpr std::array<KeyLabel, 4> kKeyLabels = {{
-    {"F1=HELP", 15},
-    {"F2=EXPLAIN", 26},
-    {"F3=CALENDAR", 40},
-    {"F4=QUICK SETUP", 54},
+    {"F1=HELP", 15, scan::kF1},
+    {"F2=EXPLAIN", 26, scan::kF2},
+    {"F3=CALENDAR", 40, scan::kF3},
+    {"F4=QUICK SETUP", 54, scan::kF4},
 }};
 
 enum FramePart { TopLeft, TopRight, BottomLeft, BottomRight, TopEdge, Divider, BottomEdge, LeftEdge, RightEdge,
@@ -84,6 +86,13 @@ void PrintIn(Pc& pc, std::string_view text, int row, int column, int fg, int bg)
 }
 
 }  // namespace
+
+int KeyBarKeyAt(int row, int column) {
+    if (row != kKeyBarRow) return 0;
+    for (const KeyLabel& label : kKeyLabels)
+        if (column >= label.column && column < label.column + static_cast<int>(label.text.size())) return label.scan;
+    return 0;
+}
 
 MenuLayout ComputeLayout(int n) {
     MenuLayout layout;

@@ -13,7 +13,7 @@
 
 namespace korvel {
 
-inline constexpr const char* kNoticeLine = "KORVEL 1.0  -  menu shell for text terminals";
+inline constexpr const char* kNoticeLine = "KORVEL " KORVEL_VERSION "  -  menu shell for text terminals";
 
 // The eleven characters of a frame: corners top-left, top-right,
 // bottom-left, bottom-right; top edge, divider line, bottom edge; left and
@@ -49,6 +49,10 @@ inline constexpr int kSelectionsMiddleRow = 13;
 inline constexpr int kOneColumnLeft = 22;
 inline constexpr int kTwoColumnsLeft = 6;
 inline constexpr int kTwoColumnsRight = 42;
+
+// The scan code of the function key whose label in the key bar covers the
+// cell at row and column (from 1), or 0 where no label is.
+int KeyBarKeyAt(int row, int column);
 
 // Where n selections (-1 to 26) stand.
 MenuLayout ComputeLayout(int n);

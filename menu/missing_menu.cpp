@@ -5,6 +5,7 @@
 #include "platform/text_colours.h"
 #include "screen/console.h"
 #include "screen/conversions.h"
+#include "screen/keyboard.h"
 
 namespace korvel {
 
@@ -32,7 +33,7 @@ void ShowMissingMenuFile(Shell& shell) {
                      " then retry.");
     Locate(pc, kFirstRow + 3, kKeyPromptColumn);
     PrintText(pc, "press any key to continue");
-    while (ReadKey(pc).empty()) {
+    while (!KeyOrPressCame(pc)) {
     }
     SetColor(pc, colour::kWhite, colour::kBlack);
     ClearScreen(pc);

@@ -1,9 +1,9 @@
 // The emulated PC that the program is written against: a colour or monochrome
 // text adapter with its video memory, the BIOS data area fields the program
 // reads, the BIOS keyboard buffer, the console's cursor and colours, the DOS
-// state (drive, directories, one file channel, the search record) and the
-// error trap.  A Host connects this model to the world; the code above the
-// platform never knows which host runs it.
+// state (drive, directories, one file channel, the search record), the
+// mouse driver and the error trap.  A Host connects this model to the
+// world; the code above the platform never knows which host runs it.
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/line_reader.h"
+#include "platform/mouse_driver.h"
 
 namespace korvel {
 
@@ -157,6 +158,7 @@ struct Pc {
     BiosData bios;
     VideoMemory video;
     std::deque<KeyPair> keyBuffer;
+    MouseDriver mouse;
     ConsoleColours colours;
     DosState dos;
     ErrorTrap trap;

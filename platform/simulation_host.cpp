@@ -27,6 +27,14 @@ void SimulationHost::scheduleKey(KeyPair key, Ms after) {
     scheduleAction([key](Pc& pc) { pc.pushKey(key); }, after);
 }
 
+void SimulationHost::scheduleMousePress(MouseButton button, int row, int column, Ms after) {
+    scheduleAction([=](Pc& pc) { PressMouseButton(pc.mouse, button, row - 1, column - 1); }, after);
+}
+
+void SimulationHost::scheduleWheel(int steps, Ms after) {
+    scheduleAction([steps](Pc& pc) { TurnMouseWheel(pc.mouse, steps); }, after);
+}
+
 void SimulationHost::scheduleAction(std::function<void(Pc&)> action, Ms after) {
     lastDue_ += after;
     events_.push_back({lastDue_, std::move(action)});

@@ -1,9 +1,9 @@
-// The simulation host: the host that tests run the program on.  Keys come
-// from a script of timed events, the clock starts where the test sets it and
-// advances only by the program's own waiting (20 ms for every poll that
-// finds no key, the length of every tone and delay), bells and tones are
-// recorded, drive C: is a folder the test provides, and faults can be
-// injected into chosen file operations.
+// The simulation host: the host that tests run the program on.  Keys,
+// mouse presses and wheel steps come from a script of timed events, the
+// clock starts where the test sets it and advances only by the program's
+// own waiting (20 ms for every poll that finds no key, the length of every
+// tone and delay), bells and tones are recorded, drive C: is a folder the
+// test provides, and faults can be injected into chosen file operations.
 #pragma once
 
 #include <chrono>
@@ -38,6 +38,11 @@ public:
     // Script.  Each event happens the given time after the previous one.
     void scheduleKey(KeyPair key, Ms after = Ms(0));
     void scheduleAction(std::function<void(Pc&)> action, Ms after = Ms(0));
+    // The mouse, in order with the keys (counted only by an installed
+    // driver): a press of a button on a screen cell (row and column from
+    // 1), and steps of the wheel (positive towards the user).
+    void scheduleMousePress(MouseButton button, int row, int column, Ms after = Ms(0));
+    void scheduleWheel(int steps, Ms after = Ms(0));
     // How long the program is left alone after the last event.
     void setClosingTime(Ms closing) { closing_ = closing; }
 

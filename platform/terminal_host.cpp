@@ -1,16 +1,19 @@
 #include "platform/terminal_host.h"
 
-#include <curses.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <ctime>
@@ -22,6 +25,7 @@
 #include "platform/descriptor_write.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_mouse.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_terminfo.h"
 
@@ -29,7 +33,7 @@ namespace korvel {
 
 namespace {
 
-constexpr int kEscDelayMs = 25;     // how long curses and the decoder wait for the rest of a key sequence
+constexpr int kEscDelayMs = 25;     // how long the decoder waits for the rest of a key sequence
 // How long an idle poll waits for a key before it answers "none": until just
 // after the clock's next second, when the shown time changes (a key, a
 // resize or a signal ends the wait sooner).  The Linux console's lock-key
@@ -38,22 +42,18 @@ constexpr int kLockLightWaitMs = 100;
 constexpr std::size_t kTypedAheadLimit = 4096;  // keys kept beyond the BIOS buffer, a long paste
 constexpr int kColourCellLines = 8;       // scan lines of a character cell: CGA, MDA
 constexpr int kMonoCellLines = 14;
-constexpr int kCursorHidden = 0;          // curs_set values
+constexpr int kCursorHidden = 0;          // the cursor's looks
 constexpr int kCursorNormal = 1;
 constexpr int kCursorBlock = 2;
+// What one read of the terminal takes at most: a paste comes in a few.
+constexpr std::size_t kReadBlock = 4096;
+// The size taken when neither the terminal nor its description states one.
+constexpr int kDefaultLines = 24;
+constexpr int kDefaultColumns = 80;
 // Keyboard flags of KDGKBLED/KDSKBLED: the lock states (the high nibble holds their defaults).
 constexpr int kLinuxScrollLock = 0x01;
 constexpr int kLinuxNumLock = 0x02;
 constexpr int kLinuxCapsLock = 0x04;
-
-// Prepares the leaving bytes for a page whose last row showing anything is
-// lastRow (from 0; -1 for none): the cursor goes to the start of the row
-// below it, and when the terminal has no row below, the page scrolls up one
-// row to make one.
-void PrepareLeaving(int lastRow) {
-    const bool rowBelow = lastRow + 1 < LINES;
-    SetLeavingBytes(LeavingSequence(rowBelow ? lastRow + 1 : LINES - 1, !rowBelow));
-}
 
 [[noreturn]] void FailToStart(const std::string& message) {
     ReleaseSignals();
@@ -78,15 +78,16 @@ void RefuseUnusableTerminal(TerminalAbility ability) {
     }
 }
 
-void TakeOverTerminalSignals() {
-    termios modesBefore{};
-    tcgetattr(STDIN_FILENO, &modesBefore);
-    TakeOverSignals(modesBefore);
-}
-
-void NoteCurrentModesAsProgram() {
-    termios programModes{};
-    if (tcgetattr(STDIN_FILENO, &programModes) == 0) NoteProgramModes(programModes);
+// The program's modes: raw input (Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and
+// Ctrl+Q are keys, as on the PC; Enter comes as CR), no echo, eight bits,
+// a read answered by each byte.  Output stays as it was.
+termios ProgramModes(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
 }
 
 bool PageHoldsAnything(const Pc& pc) {
@@ -94,12 +95,12 @@ bool PageHoldsAnything(const Pc& pc) {
     return std::any_of(page, page + kPageBytes, [](std::uint8_t byte) { return byte != 0; });
 }
 
-std::string SizeNotice(int columns, int rows) {
+std::string SizeNotice(int rowsNeeded, int columns, int rows) {
     return "Please make the terminal at least " + std::to_string(kScreenColumns) + " x " +
-           std::to_string(kScreenRows) + " (it is " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
+           std::to_string(rowsNeeded) + " (it is " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
 }
 
-// curs_set value for a BIOS cursor shape: hidden, the usual underline, or a
+// The cursor's look for a BIOS cursor shape: hidden, the usual underline, or a
 // block when the cursor fills more than half its cell (the insert cursor).
 int CursorVisibility(std::uint16_t shape, bool mono) {
     if (shape & kCursorHiddenBit) return kCursorHidden;
@@ -107,6 +108,15 @@ int CursorVisibility(std::uint16_t shape, bool mono) {
     const int end = shape & 0x1F;
     const int cellLines = mono ? kMonoCellLines : kColourCellLines;
     return end - start + 1 > cellLines / 2 ? kCursorBlock : kCursorNormal;
+}
+
+// What start-up freed (the menu file's read blocks, the description's
+// tables) stays in the process unless given back; a login menu stays
+// resident all day, one copy per user.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 int IdleWaitMs(bool followsLockLights) {
@@ -122,10 +132,9 @@ void SleepFor(std::chrono::microseconds duration) {
 
 }  // namespace
 
-TerminalHost::TerminalHost() {
-    const TerminalDescription description = ProbeTerminal();
-    palette_ = description.palette;
-    ability_ = description.ability;
+TerminalHost::TerminalHost() : description_(ReadTerminalDescription()) {
+    const char* type = std::getenv("TERM");
+    terminalReportsMouse_ = TerminalReportsMouse(type != nullptr ? type : "", description_.hasMouseKey);
     IgnoreFileSizeSignal();
 }
 
@@ -133,34 +142,78 @@ TerminalHost::~TerminalHost() { restore(); }
 
 void TerminalHost::start() {
     startTried_ = true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
+    termios modesBefore{};
+    if (tcgetattr(STDIN_FILENO, &modesBefore) != 0 || !isatty(STDOUT_FILENO)) FailToStart("the menu needs a terminal");
     std::setlocale(LC_CTYPE, "");
-    RefuseUnusableTerminal(ability_);
-    // Before curses starts, so that it leaves these signals to us.
-    TakeOverTerminalSignals();
-    std::fflush(stdout);
-    if (newterm(nullptr, stdout, stdin) == nullptr) FailToStart("cannot use the terminal type " + TerminalName());
-    StayOnNormalScreen();
-    typeahead(-1);  // an update is never cut short to look for keys: that costs a poll each
-    cursorVisibility_ = kCursorHidden;
-    raw();  // Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and Ctrl+Q are keys, as on the PC
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    scrollok(stdscr, FALSE);
-    set_escdelay(kEscDelayMs);
-    // curses' own screen stays as it is (blank) and synced, so that reading
-    // a key never makes curses redraw it over the page.
-    wnoutrefresh(stdscr);
-    codes_ = ReadDrawingCodes();
+    RefuseUnusableTerminal(description_.ability);
+    for (const DescribedKey& key : description_.keys) LearnSequence(decoder_, key.bytes, key.pair);
     setUpGlyphs();
     int keyboardType = 0;
     linuxConsole_ = ioctl(STDIN_FILENO, KDGKBTYPE, &keyboardType) == 0;
+    description_.padding.baud = BaudOfSpeed(static_cast<unsigned>(cfgetospeed(&modesBefore)));
+    TakeOverSignals(modesBefore);
+    const termios programModes = ProgramModes(modesBefore);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes);
+    NoteProgramModes(programModes);
     started_ = true;
-    NoteCurrentModesAsProgram();
+    mouseReporting_ = mouseWanted_ && terminalReportsMouse_;
+    takeTerminal();
+}
+
+// The terminal's own modes for the page: the alternate character set made
+// available, the keys sending what the description names, the cursor
+// hidden until the page places it, the mouse reported where it is used
+// (once the leaving bytes switch it off again); then the whole screen is
+// drawn.
+void TerminalHost::takeTerminal() {
+    append(description_.enableAltCharset);
+    append(description_.keypadOn);
+    cursorVisibility_ = -1;
+    showCursor(kCursorHidden);
+    readSize();
     fitToTerminal();
+    if (mouseReporting_) output_.bytes += MouseReportingBytes(true);
+}
+
+// The terminal's size: as the terminal states it, else as its description does.
+void TerminalHost::readSize() {
+    winsize size{};
+    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0;
+    lines_ = known ? size.ws_row : description_.statedRows > 0 ? description_.statedRows : kDefaultLines;
+    columns_ = known ? size.ws_col : description_.statedColumns > 0 ? description_.statedColumns : kDefaultColumns;
+}
+
+void TerminalHost::append(const std::string& capability, int affectedLines) {
+    AppendPadded(output_, capability, description_.padding, affectedLines);
+}
+
+void TerminalHost::showCursor(int visibility) {
+    if (visibility == cursorVisibility_) return;
+    if (visibility == kCursorHidden) append(description_.cursorHidden);
+    else if (visibility == kCursorBlock && !description_.cursorVisible.empty()) append(description_.cursorVisible);
+    else append(description_.cursorNormal);
+    cursorVisibility_ = visibility;
+}
+
+// Prepares the leaving bytes for a page whose last row showing anything is
+// lastRow (from 0; -1 for none): CAN (which ends an escape sequence that a
+// signal cut short), the normal drawing, line drawing and keypad mode off,
+// the cursor shown at the start of the row below, and when the terminal has
+// no row below, the page scrolled up one row to make one; the mouse's
+// reporting off first where it was on.  A signal writes them as they are,
+// so a delay that would be a pause is left out.
+void TerminalHost::prepareLeaving(int lastRow) {
+    const bool rowBelow = lastRow + 1 < lines_;
+    TerminalOutput leaving;
+    leaving.bytes = "\x18";
+    if (mouseReporting_) leaving.bytes += MouseReportingBytes(false);
+    AppendPadded(leaving, description_.resetAttributes, description_.padding);
+    AppendPadded(leaving, description_.altCharsetOff, description_.padding);
+    AppendPadded(leaving, description_.keypadOff, description_.padding);
+    AppendPadded(leaving, description_.cursorNormal, description_.padding);
+    AppendPadded(leaving, CursorAddress(description_, rowBelow ? lastRow + 1 : lines_ - 1, 0), description_.padding);
+    leaving.bytes += rowBelow ? "\r" : "\r\n";
+    SetLeavingBytes(leaving.bytes);
 }
 
 void TerminalHost::setUpLooks(TerminalPalette palette) {
@@ -179,12 +232,12 @@ void TerminalHost::setUpLooks(TerminalPalette palette) {
 
 // Each code as the terminal can show it in one column (terminal_glyphs.h).
 void TerminalHost::setUpGlyphs() {
-    const auto alternateSet = [](char letter) {
-        const chtype acs = NCURSES_ACS(letter);
+    const auto alternateSet = [this](char letter) {
+        const LineDrawingCharacter acs = description_.lineDrawing[static_cast<unsigned char>(letter) & 0x7F];
         TerminalGlyph glyph;
-        glyph.bytes[0] = static_cast<char>(acs & A_CHARTEXT);
+        glyph.bytes[0] = acs.byte;
         glyph.length = 1;
-        glyph.alternate = (acs & A_ALTCHARSET) != 0;
+        glyph.alternate = acs.alternate;
         return glyph;
     };
     for (int code = 0; code < 256; ++code)
@@ -197,35 +250,47 @@ void TerminalHost::fitToTerminal() {
     redrawAll_ = true;
     cursorRow_ = cursorColumn_ = -1;
     drawnRow_ = drawnColumn_ = -1;
-    clearok(curscr, TRUE);
     // The notice is row 0; a page's rows are found when it is drawn again.
     leaveBelow(0);
 }
 
 void TerminalHost::leaveBelow(int lastRow) {
     leaveRow_ = lastRow;
-    PrepareLeaving(lastRow);
+    prepareLeaving(lastRow);
 }
 
 void TerminalHost::pump(Pc& pc, bool mayWait) {
     if (restored_) return;
     pc_ = &pc;
     if (started_ && TakeContinued()) resumeAfterStop();
+    if (started_ && TakeResized()) {
+        readSize();
+        fitToTerminal();
+    }
     // While keys wait to be taken (typed ahead, a paste) the screen is
     // shown once they are, not after each: a paste costs one write a buffer.
     if (pc.keyBuffer.empty() || !started_) present(pc);
+    if (!settled_) settleAfterFirstPage();
+    pc.mouse.installed = mouseReporting_;
     if (linuxConsole_) readLockKeys(pc);
     readInput(pc, mayWait);
+}
+
+// What can wait until the first page is on the screen, so that it is shown sooner.
+void TerminalHost::settleAfterFirstPage() {
+    settled_ = true;
+    TakeOverLateSignals();
+    GiveBackFreedMemory();
 }
 
 void TerminalHost::present(const Pc& pc) {
     if (!started_) start();
     fitPageLayout(pc.shownPage());
     if (layout_.notice) {
-        presentNotice();
+        presentNotice(pc.shownPage());
         return;
     }
-    const TerminalPalette palette = pc.monochrome() ? TerminalPalette::Monochrome : palette_;
+    const TerminalPalette palette = pc.monochrome() ? TerminalPalette::Monochrome : description_.palette;
     if (lookPalette_ != palette) {
         setUpLooks(palette);
         redrawAll_ = true;
@@ -235,7 +300,7 @@ void TerminalHost::present(const Pc& pc) {
     bool changed = false;
     if (redrawAll_) {
         forgetDrawing();
-        drawing_ += codes_.clearScreen;
+        append(description_.clearScreen, lines_);
         drawnRow_ = drawnColumn_ = 0;
     }
     if (redrawAll_ || std::memcmp(page, shown_.data(), kPageBytes) != 0) {
@@ -269,16 +334,16 @@ int TerminalHost::lastShownRow(const std::uint8_t* page) const {
     return -1;
 }
 
-void TerminalHost::presentNotice() {
+void TerminalHost::presentNotice(const std::uint8_t* page) {
     if (!redrawAll_) return;
     redrawAll_ = false;
-    if (cursorVisibility_ != kCursorHidden) curs_set(cursorVisibility_ = kCursorHidden);
+    showCursor(kCursorHidden);
     forgetDrawing();
+    append(description_.clearScreen, lines_);
+    const std::string notice = SizeNotice(RowsNeeded(page), columns_, lines_);
+    output_.bytes.append(notice, 0, static_cast<std::size_t>(std::max(columns_, 0)));
+    drawnRow_ = drawnColumn_ = -1;
     flushDrawing();
-    wattrset(stdscr, A_NORMAL);
-    werase(stdscr);
-    mvwaddnstr(stdscr, 0, 0, SizeNotice(COLS, LINES).c_str(), COLS);
-    wrefresh(stdscr);
 }
 
 // Appends the bytes that show one cell: a cursor move unless the cursor
@@ -289,37 +354,37 @@ void TerminalHost::drawCell(int index, std::uint16_t cell) {
     if (row < 0) return;  // the page row the layout leaves out
     const int column = index % kScreenColumns;
     // Where writing the terminal's last cell would scroll it, that cell is left blank.
-    if (codes_.lastCellScrolls && row == LINES - 1 && column == COLS - 1) return;
+    if (description_.lastCellScrolls && row == lines_ - 1 && column == columns_ - 1) return;
     const Look& look = looks_[cell >> 8];
     const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[cell & 0xFF];
     moveTo(row, column);
-    drawing_ += SgrChange(drawnStyle_ ? &*drawnStyle_ : nullptr, look.style, *lookPalette_);
+    output_.bytes += SgrChange(drawnStyle_ ? &*drawnStyle_ : nullptr, look.style, *lookPalette_);
     drawnStyle_ = look.style;
-    if (glyph.alternate != drawnAlternate_) drawing_ += glyph.alternate ? codes_.altCharsetOn : codes_.altCharsetOff;
+    if (glyph.alternate != drawnAlternate_)
+        append(glyph.alternate ? description_.altCharsetOn : description_.altCharsetOff);
     drawnAlternate_ = glyph.alternate;
-    drawing_.append(glyph.bytes.data(), glyph.length);
+    output_.bytes.append(glyph.bytes.data(), glyph.length);
     // After the terminal's last column the cursor's place depends on the terminal.
-    drawnColumn_ = column + 1 < COLS ? column + 1 : -1;
+    drawnColumn_ = column + 1 < columns_ ? column + 1 : -1;
 }
 
 void TerminalHost::moveTo(int row, int column) {
     if (row == drawnRow_ && column == drawnColumn_) return;
-    drawing_ += CursorAddress(row, column);
+    append(CursorAddress(description_, row, column));
     drawnRow_ = row;
     drawnColumn_ = column;
 }
 
 // The terminal back to its normal drawing; what it was is forgotten.
 void TerminalHost::forgetDrawing() {
-    drawing_ += codes_.resetAttributes;
+    append(description_.resetAttributes);
+    append(description_.altCharsetOff);
     drawnStyle_.reset();
     drawnAlternate_ = false;
 }
 
 void TerminalHost::flushDrawing() {
-    if (drawing_.empty()) return;
-    WriteAll(STDOUT_FILENO, drawing_);
-    drawing_.clear();
+    if (!output_.empty()) WriteOutput(STDOUT_FILENO, output_);
 }
 
 void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
@@ -330,7 +395,7 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
     const bool hiding = visibility == kCursorHidden && cursorVisibility_ != kCursorHidden;
     const bool moved = visibility != kCursorHidden &&
                        (row != cursorRow_ || column != cursorColumn_ || cursorVisibility_ != visibility);
-    if (hiding) curs_set(kCursorHidden);
+    if (hiding) showCursor(kCursorHidden);
     // A hidden cursor is left wherever the drawing ended: no bytes to move
     // it.  A shown one goes back after the cells drawn, or when it moved.
     if (visibility != kCursorHidden && (cellsChanged || moved)) {
@@ -338,51 +403,48 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
         cursorRow_ = row;
         cursorColumn_ = column;
     }
+    showCursor(visibility);
     flushDrawing();
-    if (visibility != cursorVisibility_ && visibility != kCursorHidden) curs_set(visibility);
-    cursorVisibility_ = visibility;
 }
 
+// Keys already read go in first; the terminal is read again once they and
+// the BIOS buffer are taken, so that a paste is read in a block or two.
 void TerminalHost::readInput(Pc& pc, bool mayWait) {
-    const bool idle = mayWait && pc.keyBuffer.empty() && decoded_.empty() && !AwaitsMore(decoder_);
-    readWaitingCharacters(idle ? IdleWaitMs(linuxConsole_) : 0);
+    if (decoded_.empty() && pc.keyBuffer.empty() && !AwaitsMore(decoder_))
+        readWaitingBytes(mayWait ? IdleWaitMs(linuxConsole_) : 0);
     // A sequence not yet ended, or a lone Esc: wait briefly for the rest.
-    if (AwaitsMore(decoder_) && !readWaitingCharacters(kEscDelayMs)) SettleKeys(decoder_, decoded_);
+    if (AwaitsMore(decoder_) && !readWaitingBytes(kEscDelayMs)) SettleKeys(decoder_, decoded_);
     deliverKeys(pc);
 }
 
-// Reads what the terminal sent, waiting up to waitMs for the first
-// character; returns whether anything came.
-bool TerminalHost::readWaitingCharacters(int waitMs) {
+// Reads what the terminal sent, waiting up to waitMs for the first byte;
+// returns whether anything came.  An input that ends (end of file, an I/O
+// error, a terminal gone) would answer every read at once, forever: it is
+// a hang-up, whether or not a SIGHUP reaches the program.
+bool TerminalHost::readWaitingBytes(int waitMs) {
     bool any = false;
     for (int wait = waitMs;; wait = 0) {
-        wtimeout(stdscr, wait);
-        wint_t c = 0;
-        const int kind = wget_wch(stdscr, &c);
-        if (kind == ERR) {
-            if (!any) endIfHungUp();
-            return any;
-        }
+        const InputWait ready = WaitForInput(STDIN_FILENO, wait);
+        if (ready == InputWait::Gone) EndAsHangUp();
+        if (ready != InputWait::Ready) return any;
+        char block[kReadBlock];
+        const ssize_t length = read(STDIN_FILENO, block, sizeof block);
+        if (length < 0 && (errno == EINTR || errno == EAGAIN)) return any;
+        if (length <= 0) EndAsHangUp();
+        DecodeBytes(decoder_, std::string_view(block, static_cast<std::size_t>(length)), decoded_);
         any = true;
-        if (kind == KEY_CODE_YES) {
-            const int code = static_cast<int>(c);
-            if (code == KEY_RESIZE) {
-                fitToTerminal();
-                continue;
-            }
-            const char* name = keyname(code);
-            DecodeCursesKey(decoder_, code, name != nullptr ? name : "", decoded_);
-        } else {
-            DecodeCharacter(decoder_, static_cast<char32_t>(c), decoded_);
-        }
+        // A block not filled was all there was.
+        if (static_cast<std::size_t>(length) < sizeof block) return any;
     }
 }
 
 // The BIOS buffer holds 15 keys; what the terminal sent beyond that (a
 // paste, keys typed ahead) waits here and goes in as the program reads, so
 // nothing typed is lost.  Keys typed while the page cannot be seen are not
-// taken.
+// taken.  Mouse reports go to the mouse driver as they come.
 void TerminalHost::deliverKeys(Pc& pc) {
+    for (const MouseReport& report : decoder_.mouseReports) DeliverMouseReport(pc.mouse, report, layout_);
+    decoder_.mouseReports.clear();
     if (layout_.notice) decoded_.clear();
     if (decoded_.size() > kTypedAheadLimit) decoded_.resize(kTypedAheadLimit);
     std::size_t delivered = 0;
@@ -432,7 +494,7 @@ void TerminalHost::presentAttached() {
 
 void TerminalHost::bell() {
     presentAttached();
-    if (started_ && !restored_) beep();
+    ringBell();
 }
 
 // A tone holds the speaker, not the program (see terminal_tones.h).
@@ -445,7 +507,7 @@ void TerminalHost::tone(int hz, int ticks) {
     SleepFor(action.waitFirst);
     // Not the console's owner: tones stay silent from now on.
     if (action.sound && ioctl(STDIN_FILENO, KDMKTONE, action.consoleArgument) != 0) speakerAllowed_ = false;
-    if (action.ringBell && started_ && !restored_) beep();
+    if (action.ringBell) ringBell();
 }
 
 void TerminalHost::delay(std::chrono::microseconds duration) {
@@ -471,35 +533,28 @@ void TerminalHost::restore() {
 }
 
 void TerminalHost::leave() {
-    endwin();
+    flushDrawing();
     GiveTerminalBack();
     ReleaseSignals();
+}
+
+void TerminalHost::ringBell() {
+    if (!started_ || restored_) return;
+    AppendPadded(output_, description_.bellSound, description_.padding, 1, DelayUse::Always);
+    flushDrawing();
 }
 
 // The page's layout for the terminal's size and what page row 1 holds; a
 // new layout draws everything again.
 void TerminalHost::fitPageLayout(const std::uint8_t* page) {
-    const PageLayout layout = ChoosePageLayout(LINES, COLS, page);
+    const PageLayout layout = ChoosePageLayout(lines_, columns_, page);
     if (layout == layout_) return;
     layout_ = layout;
     fitToTerminal();
 }
 
 // After a stop the terminal is in the shell's hands and shows its text:
-// curses is left and entered again (its modes, keypad and cursor state
-// sent anew), and the whole screen is drawn.
-void TerminalHost::resumeAfterStop() {
-    endwin();
-    doupdate();
-    cursorVisibility_ = -1;
-    fitToTerminal();
-}
-
-// An input that ends (end of file, an I/O error, a terminal gone) would
-// answer every read at once, forever: it is a hang-up, whether or not a
-// SIGHUP reaches the program.
-void TerminalHost::endIfHungUp() {
-    if (InputHungUp(STDIN_FILENO)) EndAsHangUp();
-}
+// the terminal is taken again and the whole screen drawn.
+void TerminalHost::resumeAfterStop() { takeTerminal(); }
 
 }  // namespace korvel

@@ -1,13 +1,17 @@
 // The terminal host: the emulated PC on a real terminal, for people.
 //
-// The shown text page is drawn with the host's own bytes (the code page
-// 437 glyphs in the locale's character set, one combined style sequence
-// per change of colours), only the cells that changed since the last poll,
-// in one write; curses starts the terminal, reads keys and shows the size
-// notice; keys are decoded into BIOS pairs; the clock is the real local
-// time; the bell is the terminal's; tones sound on the Linux console's
-// speaker where the system allows it, and elsewhere cost no time (a long
-// one rings the bell).
+// The host owns the terminal: it reads the terminal's description once
+// (terminal_terminfo.h), sets the terminal's modes itself, and writes
+// every byte the terminal gets through one output buffer that pads the
+// description's delays as tputs would (terminal_output.h).  The shown text
+// page is drawn as the code page 437 glyphs in the locale's character set,
+// one combined style sequence per change of colours, only the cells that
+// changed since the last poll, in one write.  Keys are read from the
+// terminal in blocks and decoded into BIOS pairs (terminal_keys.h); a
+// resize comes as SIGWINCH and the size from the terminal itself.  The
+// clock is the real local time; the bell is the terminal's; tones sound on
+// the Linux console's speaker where the system allows it, and elsewhere
+// cost no time (a long one rings the bell).
 // The page stays on the terminal's normal screen (no alternate screen), so
 // that what the program showed last is still there after it ends.
 //
@@ -19,7 +23,9 @@
 // on the terminal with the cursor visible below it (see
 // terminal_signals.h for the signals, stops and hang-ups).  The page is
 // placed as terminal_layout.h says: whole, without its top border row at
-// 80 x 24, or replaced by a notice of the size needed.
+// 80 x 24, or replaced by a notice of the size needed.  Where the terminal
+// reports the mouse, its reports fill the PC's mouse driver (see
+// terminal_mouse.h), and reporting is off again on every end and stop.
 #pragma once
 
 #include <array>
@@ -34,6 +40,7 @@
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_terminfo.h"
 #include "platform/terminal_tones.h"
 
@@ -48,9 +55,12 @@ public:
 
     // False when the terminal has no colours or NO_COLOR is set: the PC
     // should then have a monochrome adapter.
-    bool showsColour() const { return palette_ != TerminalPalette::Monochrome; }
+    bool showsColour() const { return description_.palette != TerminalPalette::Monochrome; }
     // The PC whose page tones, delays and the end show.
     void attach(const Pc& pc) { pc_ = &pc; }
+    // Whether the mouse is used where the terminal reports it (see
+    // terminal_mouse.h); set before the terminal is taken.
+    void useMouse(bool wanted) { mouseWanted_ = wanted; }
     // Gives the terminal back (see above), showing the attached PC's page
     // first if it holds anything; later calls do nothing.
     void restore();
@@ -75,10 +85,16 @@ private:
     using Glyph = TerminalGlyph;
 
     void start();
+    void takeTerminal();
+    void readSize();
+    void append(const std::string& capability, int affectedLines = 1);
+    void showCursor(int visibility);
+    void prepareLeaving(int lastRow);
     void setUpLooks(TerminalPalette palette);
     void setUpGlyphs();
+    void settleAfterFirstPage();
     void present(const Pc& pc);
-    void presentNotice();
+    void presentNotice(const std::uint8_t* page);
     void presentCursor(const Pc& pc, bool cellsChanged);
     void drawCell(int index, std::uint16_t cell);
     void moveTo(int row, int column);
@@ -89,22 +105,22 @@ private:
     void fitToTerminal();
     void fitPageLayout(const std::uint8_t* page);
     void resumeAfterStop();
-    void endIfHungUp();
     void readInput(Pc& pc, bool mayWait);
-    bool readWaitingCharacters(int waitMs);
+    bool readWaitingBytes(int waitMs);
     void deliverKeys(Pc& pc);
     void readLockKeys(Pc& pc);
     void presentAttached();
+    void ringBell();
     void leave();
 
-    TerminalPalette palette_ = TerminalPalette::Monochrome;
-    TerminalAbility ability_ = TerminalAbility::Unknown;  // read with the palette, judged when the terminal is taken
+    TerminalDescription description_;  // its ability is judged when the terminal is taken
     std::optional<TerminalPalette> lookPalette_;  // what looks_ was set up for, once it is
-    DrawingCodes codes_;
-    // The page is drawn with bytes of the host's own, gathered here and
-    // written at once; what the terminal was last sent: its style (when
-    // known), the line-drawing set, the cursor (-1 when not known).
-    std::string drawing_;
+    int lines_ = 0;  // the terminal's size
+    int columns_ = 0;
+    // Everything the terminal is sent is gathered here and written at
+    // once; what it was last sent: its style (when known), the
+    // line-drawing set, the cursor (-1 when not known).
+    TerminalOutput output_;
     std::optional<CellStyle> drawnStyle_;
     bool drawnAlternate_ = false;
     int drawnRow_ = -1;
@@ -114,10 +130,11 @@ private:
     std::array<std::uint8_t, kPageBytes> shown_{};  // the page as last drawn
     bool started_ = false;
     bool startTried_ = false;  // a failed start is not tried again
+    bool settled_ = false;     // what waits for the first page is done
     bool restored_ = false;
     PageLayout layout_{};
     bool redrawAll_ = true;
-    int cursorVisibility_ = -1;  // curses' curs_set value last set
+    int cursorVisibility_ = -1;  // the cursor's look last set: hidden, normal or block
     int cursorRow_ = -1;
     int cursorColumn_ = -1;
     int leaveRow_ = -1;  // the last terminal row showing anything, which the cursor is left below
@@ -127,6 +144,9 @@ private:
     SpeakerState speaker_;
     KeyDecoder decoder_;
     std::vector<KeyPair> decoded_;
+    bool terminalReportsMouse_ = false;
+    bool mouseWanted_ = true;
+    bool mouseReporting_ = false;  // the terminal was asked to report the mouse
 };
 
 }  // namespace korvel

@@ -1,9 +1,8 @@
 #include "platform/terminal_keys.h"
 
-#include <curses.h>
-
 #include <algorithm>
 #include <array>
+#include <cwchar>
 
 #include "platform/bios_keys.h"
 #include "platform/code_page_437.h"
@@ -91,55 +90,60 @@ constexpr KeyPair Extended(ExtendedKey key, KeyModifier modifier = KeyModifier::
     return {0, kExtendedScans[static_cast<std::size_t>(key)].byModifier[static_cast<std::size_t>(modifier)]};
 }
 
-// Curses key codes from the terminal description.
-struct CursesKey {
-    int code;
+// The key capabilities of the terminal description and their keys.
+struct DescriptionKey {
+    std::string_view capability;
     KeyPair pair;
 };
 
-constexpr std::array<CursesKey, 39> kCursesKeys = {{
-    {KEY_UP, Extended(ExtendedKey::Up)},
-    {KEY_DOWN, Extended(ExtendedKey::Down)},
-    {KEY_LEFT, Extended(ExtendedKey::Left)},
-    {KEY_RIGHT, Extended(ExtendedKey::Right)},
-    {KEY_HOME, Extended(ExtendedKey::Home)},
-    {KEY_END, Extended(ExtendedKey::End)},
-    {KEY_PPAGE, Extended(ExtendedKey::PgUp)},
-    {KEY_NPAGE, Extended(ExtendedKey::PgDn)},
-    {KEY_IC, Extended(ExtendedKey::Ins)},
-    {KEY_DC, Extended(ExtendedKey::Del)},
-    {KEY_BEG, Extended(ExtendedKey::Begin)},
+constexpr std::array<DescriptionKey, 39> kDescriptionKeys = {{
+    {"kcuu1", Extended(ExtendedKey::Up)},
+    {"kcud1", Extended(ExtendedKey::Down)},
+    {"kcub1", Extended(ExtendedKey::Left)},
+    {"kcuf1", Extended(ExtendedKey::Right)},
+    {"khome", Extended(ExtendedKey::Home)},
+    {"kend", Extended(ExtendedKey::End)},
+    {"kpp", Extended(ExtendedKey::PgUp)},
+    {"knp", Extended(ExtendedKey::PgDn)},
+    {"kich1", Extended(ExtendedKey::Ins)},
+    {"kdch1", Extended(ExtendedKey::Del)},
+    {"kbeg", Extended(ExtendedKey::Begin)},
     // The keypad's corners and centre, when the terminal reports them so.
-    {KEY_A1, Extended(ExtendedKey::Home)},
-    {KEY_A3, Extended(ExtendedKey::PgUp)},
-    {KEY_B2, Extended(ExtendedKey::Begin)},
-    {KEY_C1, Extended(ExtendedKey::End)},
-    {KEY_C3, Extended(ExtendedKey::PgDn)},
+    {"ka1", Extended(ExtendedKey::Home)},
+    {"ka3", Extended(ExtendedKey::PgUp)},
+    {"kb2", Extended(ExtendedKey::Begin)},
+    {"kc1", Extended(ExtendedKey::End)},
+    {"kc3", Extended(ExtendedKey::PgDn)},
     // Shifted keys: the BIOS reports the cursor keys alike with Shift.
-    {KEY_SR, Extended(ExtendedKey::Up)},
-    {KEY_SF, Extended(ExtendedKey::Down)},
-    {KEY_SLEFT, Extended(ExtendedKey::Left)},
-    {KEY_SRIGHT, Extended(ExtendedKey::Right)},
-    {KEY_SHOME, Extended(ExtendedKey::Home)},
-    {KEY_SEND, Extended(ExtendedKey::End)},
-    {KEY_SIC, Extended(ExtendedKey::Ins)},
-    {KEY_SDC, Extended(ExtendedKey::Del)},
-    {KEY_BACKSPACE, kBackspaceKey},
-    {KEY_ENTER, {ascii::kEnter, scan::kEnter}},
-    {KEY_BTAB, kShiftTabKey},
-    {KEY_F(1), Extended(ExtendedKey::F1)},
-    {KEY_F(2), Extended(ExtendedKey::F2)},
-    {KEY_F(3), Extended(ExtendedKey::F3)},
-    {KEY_F(4), Extended(ExtendedKey::F4)},
-    {KEY_F(5), Extended(ExtendedKey::F5)},
-    {KEY_F(6), Extended(ExtendedKey::F6)},
-    {KEY_F(7), Extended(ExtendedKey::F7)},
-    {KEY_F(8), Extended(ExtendedKey::F8)},
-    {KEY_F(9), Extended(ExtendedKey::F9)},
-    {KEY_F(10), Extended(ExtendedKey::F10)},
-    {KEY_F(11), Extended(ExtendedKey::F11)},
-    {KEY_F(12), Extended(ExtendedKey::F12)},
+    {"kri", Extended(ExtendedKey::Up)},
+    {"kind", Extended(ExtendedKey::Down)},
+    {"kLFT", Extended(ExtendedKey::Left)},
+    {"kRIT", Extended(ExtendedKey::Right)},
+    {"kHOM", Extended(ExtendedKey::Home)},
+    {"kEND", Extended(ExtendedKey::End)},
+    {"kIC", Extended(ExtendedKey::Ins)},
+    {"kDC", Extended(ExtendedKey::Del)},
+    {"kbs", kBackspaceKey},
+    {"kent", {ascii::kEnter, scan::kEnter}},
+    {"kcbt", kShiftTabKey},
+    {"kf1", Extended(ExtendedKey::F1)},
+    {"kf2", Extended(ExtendedKey::F2)},
+    {"kf3", Extended(ExtendedKey::F3)},
+    {"kf4", Extended(ExtendedKey::F4)},
+    {"kf5", Extended(ExtendedKey::F5)},
+    {"kf6", Extended(ExtendedKey::F6)},
+    {"kf7", Extended(ExtendedKey::F7)},
+    {"kf8", Extended(ExtendedKey::F8)},
+    {"kf9", Extended(ExtendedKey::F9)},
+    {"kf10", Extended(ExtendedKey::F10)},
+    {"kf11", Extended(ExtendedKey::F11)},
+    {"kf12", Extended(ExtendedKey::F12)},
 }};
+
+// xterm's modifier parameters that the extended names carry: 2 Shift to 8
+// Ctrl+Alt+Shift.
+constexpr int kFirstModifierParameter = 2;
+constexpr int kLastModifierParameter = 8;
 
 // Extended terminfo names of modified keys: "k" + one of these + xterm's
 // modifier parameter, such as kLFT5 for Ctrl+Left.
@@ -301,10 +305,10 @@ constexpr bool IsParameterChar(char32_t c) { return c >= 0x30 && c <= 0x3F; }
 constexpr bool IsIntermediateChar(char32_t c) { return c >= 0x20 && c <= 0x2F; }
 constexpr bool IsFinalChar(char32_t c) { return c >= 0x40 && c <= 0x7E; }
 
-SequenceParse Partial() { return {SequenceStatus::Partial, 0, std::nullopt}; }
-SequenceParse NotMine() { return {SequenceStatus::NotMine, 0, std::nullopt}; }
+SequenceParse Partial() { return {SequenceStatus::Partial, 0, std::nullopt, std::nullopt}; }
+SequenceParse NotMine() { return {SequenceStatus::NotMine, 0, std::nullopt, std::nullopt}; }
 SequenceParse Complete(std::size_t length, std::optional<KeyPair> key) {
-    return {SequenceStatus::Complete, length, key};
+    return {SequenceStatus::Complete, length, key, std::nullopt};
 }
 
 // ESC [ [ and a letter.
@@ -320,6 +324,10 @@ SequenceParse ParseLinuxFunctionKey(std::u32string_view input) {
 SequenceParse ParseCsi(std::u32string_view input) {
     if (input.size() < 3) return Partial();
     if (input[2] == U'[') return ParseLinuxFunctionKey(input);
+    if (input[2] == U'<' || input[2] == U'M') {
+        const MouseReportParse mouse = ParseMouseReport(input);
+        if (mouse.status != SequenceStatus::NotMine) return {mouse.status, mouse.length, std::nullopt, mouse.report};
+    }
     std::size_t i = 2;
     while (i < input.size() && IsParameterChar(input[i])) ++i;
     const std::u32string_view parameters = input.substr(2, i - 2);
@@ -364,9 +372,10 @@ void Drain(KeyDecoder& decoder, std::vector<KeyPair>& keys, bool settle) {
             pending.erase(0, 1);
             continue;
         }
-        const SequenceParse parse = ParseKeySequence(pending);
+        const SequenceParse parse = ParseDecoderSequence(decoder, pending, settle);
         if (parse.status == SequenceStatus::Complete) {
             if (parse.key) keys.push_back(*parse.key);
+            if (parse.mouse) decoder.mouseReports.push_back(*parse.mouse);
             pending.erase(0, parse.length);
             continue;
         }
@@ -399,9 +408,22 @@ std::optional<KeyPair> CharacterKeyPair(char32_t c) {
     return std::nullopt;
 }
 
-std::optional<KeyPair> CursesKeyPair(int code) {
-    if (const auto* entry = FindEntry(kCursesKeys, code, &CursesKey::code)) return entry->pair;
-    return std::nullopt;
+std::optional<KeyPair> DescriptionKeyPair(std::string_view capability) {
+    if (const auto* entry = FindEntry(kDescriptionKeys, capability, &DescriptionKey::capability)) return entry->pair;
+    return TerminfoNameKeyPair(capability);
+}
+
+std::vector<std::string> DescriptionKeyNames() {
+    std::vector<std::string> names;
+    for (const DescriptionKey& key : kDescriptionKeys) names.emplace_back(key.capability);
+    for (const TerminfoBase& base : kTerminfoBases) {
+        for (int modifier = kFirstModifierParameter; modifier <= kLastModifierParameter; ++modifier) {
+            std::string name(1, 'k');
+            name.append(base.name).append(std::to_string(modifier));
+            if (TerminfoNameKeyPair(name)) names.push_back(std::move(name));
+        }
+    }
+    return names;
 }
 
 std::optional<KeyPair> TerminfoNameKeyPair(std::string_view name) {
@@ -438,13 +460,51 @@ void DecodeCharacter(KeyDecoder& decoder, char32_t c, std::vector<KeyPair>& keys
     Drain(decoder, keys, false);
 }
 
-void DecodeCursesKey(KeyDecoder& decoder, int code, std::string_view name, std::vector<KeyPair>& keys) {
-    Drain(decoder, keys, true);
-    if (const auto key = CursesKeyPair(code)) {
-        keys.push_back(*key);
-    } else if (const auto named = TerminfoNameKeyPair(name)) {
-        keys.push_back(*named);
+void DecodeBytes(KeyDecoder& decoder, std::string_view bytes, std::vector<KeyPair>& keys) {
+    while (!bytes.empty()) {
+        wchar_t wide = 0;
+        const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &decoder.shift);
+        if (length == static_cast<std::size_t>(-2)) return;  // the rest comes with the next read
+        if (length == static_cast<std::size_t>(-1)) {        // no character of the locale: dropped
+            decoder.shift = std::mbstate_t{};
+            bytes.remove_prefix(1);
+            continue;
+        }
+        DecodeCharacter(decoder, static_cast<char32_t>(wide), keys);
+        bytes.remove_prefix(length == 0 ? 1 : length);
     }
+}
+
+void LearnSequence(KeyDecoder& decoder, std::string_view bytes, KeyPair key) {
+    if (bytes.size() < 2 || bytes.size() > kLongestKeySequence || bytes.front() != '\x1b') return;
+    std::u32string sequence;
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80) return;
+        sequence.push_back(static_cast<char32_t>(byte));
+    }
+    const bool known = std::any_of(decoder.known.begin(), decoder.known.end(),
+                                   [&](const KnownSequence& entry) { return entry.sequence == sequence; });
+    if (!known) decoder.known.push_back({std::move(sequence), key});
+}
+
+SequenceParse ParseDecoderSequence(const KeyDecoder& decoder, std::u32string_view input, bool settling) {
+    const KnownSequence* longest = nullptr;
+    bool longer = false;
+    for (const KnownSequence& entry : decoder.known) {
+        const std::u32string_view sequence = entry.sequence;
+        if (input.substr(0, sequence.size()) == sequence) {
+            if (longest == nullptr || sequence.size() > longest->sequence.size()) longest = &entry;
+        } else if (sequence.substr(0, input.size()) == input) {
+            longer = true;
+        }
+    }
+    if (longer && !settling) return Partial();
+    const SequenceParse common = ParseKeySequence(input);
+    if (longest == nullptr) return common;
+    // A common form that goes on past the learnt sequence is the longer key.
+    const bool commonLonger = (common.status == SequenceStatus::Partial && !settling) ||
+                              (common.status == SequenceStatus::Complete && common.length > longest->sequence.size());
+    return commonLonger ? common : Complete(longest->sequence.size(), longest->pair);
 }
 
 void SettleKeys(KeyDecoder& decoder, std::vector<KeyPair>& keys) { Drain(decoder, keys, true); }

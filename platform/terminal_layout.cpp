@@ -30,6 +30,10 @@ bool RowHoldsOnlyFrame(const std::uint8_t* row) {
     return true;
 }
 
+int RowsNeeded(const std::uint8_t* page) {
+    return RowHoldsOnlyFrame(page + kSparedRow * kScreenColumns * 2) ? kShortTerminalRows : kScreenRows;
+}
+
 PageLayout ChoosePageLayout(int lines, int columns, const std::uint8_t* page) {
     if (columns < kScreenColumns || lines < kShortTerminalRows) return {true, 0};
     if (lines >= kScreenRows) return {false, 0};
@@ -40,6 +44,11 @@ PageLayout ChoosePageLayout(int lines, int columns, const std::uint8_t* page) {
 int TerminalRowOf(const PageLayout& layout, int pageRow) {
     const int row = pageRow - layout.hiddenRows;
     return layout.notice || row < 0 ? -1 : row;
+}
+
+int PageRowOf(const PageLayout& layout, int terminalRow) {
+    const int row = terminalRow + layout.hiddenRows;
+    return layout.notice || terminalRow < 0 || row >= kScreenRows ? -1 : row;
 }
 
 }  // namespace korvel

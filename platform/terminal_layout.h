@@ -24,10 +24,17 @@ struct PageLayout {
 // style) and blanks.
 bool RowHoldsOnlyFrame(const std::uint8_t* row);
 
+// The rows a terminal of 80 columns needs to show page: 24 while page row
+// 1 holds only frame characters and blanks, else 25.
+int RowsNeeded(const std::uint8_t* page);
+
 // The layout of page (4000 bytes) on a terminal of lines x columns.
 PageLayout ChoosePageLayout(int lines, int columns, const std::uint8_t* page);
 
 // The terminal row of page row pageRow (both from 0), or -1 when it is not shown.
 int TerminalRowOf(const PageLayout& layout, int pageRow);
+// The page row shown on terminal row terminalRow (both from 0), or -1 when
+// that row shows none.
+int PageRowOf(const PageLayout& layout, int terminalRow);
 
 }  // namespace korvel

@@ -38,14 +38,16 @@ constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, 
 // first, and taken again by the continue.  Left alone when it was ignored
 // (a shell without job control), so that it still cannot stop the menu.
 constexpr int kStopSignal = SIGTSTP;
-// poll answers that mean the input will never deliver again.
+constexpr int kResizeSignal = SIGWINCH;
+// poll answers that mean the input will never deliver again (what the
+// terminal had not yet delivered goes with it).
 constexpr short kInputGone = POLLHUP | POLLERR | POLLNVAL;
 
 // What a handler needs to give the terminal back: the modes the terminal
 // had before, the program's own modes, and the bytes that reset the
 // attributes, show the cursor, end keypad mode and put the cursor below
 // the page.  Prepared beforehand, since a handler may neither allocate nor
-// call curses; two byte buffers, so that a signal never sees one half
+// read the description; two byte buffers, so that a signal never sees one half
 // rewritten.
 struct LeaveBytes {
     char bytes[256] = {};
@@ -60,6 +62,7 @@ struct LeaveState {
     std::array<LeaveBytes, 2> buffers{};
     volatile sig_atomic_t current = 0;
     volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t resized = 0;
 };
 LeaveState gLeave;
 
@@ -68,6 +71,11 @@ struct SavedAction {
     struct sigaction action {};
 };
 std::array<SavedAction, NSIG> gSavedActions{};
+// The signal mask before the terminal was taken, and the one a wait for
+// input uses: the same, with a resize let through.
+sigset_t gMaskBefore;
+sigset_t gWaitMask;
+bool gMaskTaken = false;
 
 // Async-signal-safe: only write and tcsetattr.
 void WriteLeaving() {
@@ -123,6 +131,8 @@ void OnStopSignal(int signal) {
     errno = savedErrno;
 }
 
+void OnResize(int) { gLeave.resized = 1; }
+
 void Install(int signal, void (*handler)(int)) {
     if (signal <= 0 || signal >= NSIG || gSavedActions[static_cast<std::size_t>(signal)].installed) return;
     struct sigaction action {};
@@ -137,6 +147,11 @@ bool Ignored(int signal) {
     return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
+// As Install, but a signal that was ignored stays ignored.
+void InstallUnlessIgnored(int signal, void (*handler)(int)) {
+    if (!Ignored(signal)) Install(signal, handler);
+}
+
 }  // namespace
 
 void TakeOverSignals(const termios& modesBefore) {
@@ -144,13 +159,28 @@ void TakeOverSignals(const termios& modesBefore) {
     gLeave.programModesKnown = 0;
     gLeave.buffers[gLeave.current].length = 0;
     gLeave.continued = 0;
+    gLeave.resized = 0;
     std::atomic_signal_fence(std::memory_order_release);
     gLeave.armed = 1;
+    // A resize is held back but for the waits; so are the real-time
+    // signals until their handlers are in place (TakeOverLateSignals).
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, kResizeSignal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&held, signal);
+    gMaskTaken = sigprocmask(SIG_BLOCK, &held, &gMaskBefore) == 0;
+    gWaitMask = gMaskBefore;
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (sigismember(&held, signal) == 1 && sigismember(&gMaskBefore, signal) == 0) sigdelset(&gWaitMask, signal);
     for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
     for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
-    if (!Ignored(kStopSignal)) Install(kStopSignal, OnStopSignal);
+    InstallUnlessIgnored(kStopSignal, OnStopSignal);
     Install(SIGCONT, OnContinue);
+    InstallUnlessIgnored(kResizeSignal, OnResize);
+}
+
+void TakeOverLateSignals() {
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
 }
 
 void NoteProgramModes(const termios& programModes) {
@@ -184,6 +214,8 @@ void ReleaseSignals() {
         sigaction(signal, &saved.action, nullptr);
         saved.installed = false;
     }
+    if (gMaskTaken) sigprocmask(SIG_SETMASK, &gMaskBefore, nullptr);
+    gMaskTaken = false;
 }
 
 bool TakeContinued() {
@@ -192,9 +224,19 @@ bool TakeContinued() {
     return true;
 }
 
-bool InputHungUp(int fd) {
+bool TakeResized() {
+    if (!gLeave.resized) return false;
+    gLeave.resized = 0;
+    return true;
+}
+
+InputWait WaitForInput(int fd, int timeoutMs) {
     pollfd input{fd, POLLIN, 0};
-    return poll(&input, 1, 0) == 1 && (input.revents & kInputGone) != 0;
+    const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    const int ready = ppoll(&input, 1, &timeout, gMaskTaken ? &gWaitMask : nullptr);
+    if (ready < 0) return errno == EINTR ? InputWait::Interrupted : InputWait::Gone;
+    if (ready == 0) return InputWait::TimedOut;
+    return (input.revents & kInputGone) != 0 ? InputWait::Gone : InputWait::Ready;
 }
 
 void EndAsHangUp() {

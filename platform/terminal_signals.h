@@ -9,7 +9,11 @@
 // any stop, SIGSTOP too) puts the program's modes back at once and asks
 // for the whole screen to be drawn again.  SIGXFSZ is ignored, so that a
 // file-size limit reaches the write as an error (EFBIG) instead of ending
-// the program with a half-written file.
+// the program with a half-written file.  A resize (SIGWINCH) is noted for
+// the host to take; it is held back except while the host waits for input,
+// so that a wait never misses one.  A signal that was ignored when the
+// terminal was taken stays ignored where ignoring it is the caller's choice
+// to keep: a stop (a shell without job control) and a resize.
 #pragma once
 
 #include <termios.h>
@@ -20,6 +24,11 @@ namespace korvel {
 
 // Before the terminal is changed: the modes to give back, and the handlers.
 void TakeOverSignals(const termios& modesBefore);
+// The handlers of the real-time signals, some thirty, are installed once
+// the first page is shown, so that it is shown sooner; until then those
+// signals are held back, and one that comes meanwhile arrives with the
+// first wait for input.  They stay held back but for the waits.
+void TakeOverLateSignals();
 // After the program's modes (raw, no echo) are set: what a continue puts back.
 void NoteProgramModes(const termios& programModes);
 // The bytes a leaving writes (reset attributes, show the cursor, place it
@@ -32,10 +41,16 @@ void ReleaseSignals();
 
 // True once after each continue: the screen is to be drawn whole again.
 bool TakeContinued();
+// True once after each resize.
+bool TakeResized();
 
-// Whether input on fd has ended for good: the terminal hung up or vanished
-// (or a pipe's writer closed), so that no read will ever wait again.
-bool InputHungUp(int fd);
+// How a wait for input ended.
+enum class InputWait { Ready, TimedOut, Interrupted, Gone };
+// Waits up to timeoutMs for input on fd (0: only looks), a signal (a
+// resize, a continue) ending it sooner; Gone when the input has ended for
+// good: the terminal hung up or vanished.
+InputWait WaitForInput(int fd, int timeoutMs);
+
 // Ends as a hang-up ends: the terminal given back, status 128 + SIGHUP,
 // nothing more written.
 [[noreturn]] void EndAsHangUp();

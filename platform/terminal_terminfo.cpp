@@ -1,99 +1,136 @@
 #include "platform/terminal_terminfo.h"
 
-#include <curses.h>
 #include <term.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
+#include <string_view>
 
-#include "platform/descriptor_write.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_parameters.h"
 
 namespace korvel {
 
 namespace {
 
-// Whether a terminfo string is there: tigetstr answers null when the
-// description lacks it and -1 when the name is no string capability.
-bool Present(const char* capability) {
-    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+constexpr int kTerminfoOk = 0;  // what setupterm answers when it found the description
+
+// tigetstr answers null when the description lacks a string and -1 when
+// the name is no string capability.
+std::string StringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
 }
 
-// Appends a terminfo string; an absent capability appends nothing.
-void AppendCapability(std::string& out, const char* capability) {
-    if (Present(capability)) out += capability;
+// A parameterised string, or nothing when its code does not take count numbers.
+std::string CheckedCapability(const char* name, int count) {
+    std::string value = StringCapability(name);
+    if (!TakesNumbers(value, count)) value.clear();
+    return value;
 }
 
-// tputs hands its output over a byte at a time; it is gathered here and
-// written at once.
-std::string gTputsOutput;
+// A number of the description, negative when it has none, cut to most.
+int NumberCapability(const char* name, int most) { return std::min(tigetnum(name), most); }
 
-int GatherByte(int c) {
-    gTputsOutput += static_cast<char>(c);
-    return c;
+bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+
+// The ASCII stand-ins for the line-drawing letters where the terminal has
+// no alternate set for them: corners, tees and crossings as "+", lines as
+// "-" and "|", and the rest as near as ASCII comes.
+struct StandIn {
+    char letter;
+    char ascii;
+};
+constexpr std::array<StandIn, 32> kAsciiStandIns = {{
+    {'l', '+'}, {'m', '+'}, {'k', '+'}, {'j', '+'}, {'t', '+'}, {'u', '+'}, {'v', '+'}, {'w', '+'},
+    {'n', '+'}, {'q', '-'}, {'x', '|'}, {'o', '~'}, {'s', '_'}, {'p', '-'}, {'r', '-'}, {'`', '+'},
+    {'a', ':'}, {'h', '#'}, {'0', '#'}, {'i', '#'}, {'f', '\''}, {'g', '#'}, {'~', 'o'}, {',', '<'},
+    {'+', '>'}, {'.', 'v'}, {'-', '^'}, {'y', '<'}, {'z', '>'}, {'{', '*'}, {'|', '!'}, {'}', 'f'},
+}};
+
+std::array<LineDrawingCharacter, 128> ReadLineDrawing(bool alternateSet) {
+    std::array<LineDrawingCharacter, 128> drawing{};
+    for (const StandIn& standIn : kAsciiStandIns)
+        drawing[static_cast<unsigned char>(standIn.letter)] = {standIn.ascii, false};
+    if (!alternateSet) return drawing;
+    // acsc: pairs of a line-drawing letter and the terminal's byte for it.
+    const std::string pairs = StringCapability("acsc");
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const unsigned char letter = static_cast<unsigned char>(pairs[i]);
+        if (letter < drawing.size() && pairs[i + 1] != '\0') drawing[letter] = {pairs[i + 1], true};
+    }
+    return drawing;
+}
+
+std::vector<DescribedKey> ReadKeys() {
+    std::vector<DescribedKey> keys;
+    for (const std::string& name : DescriptionKeyNames()) {
+        std::string bytes = StringCapability(name.c_str());
+        const std::optional<KeyPair> pair = DescriptionKeyPair(name);
+        if (!bytes.empty() && pair) keys.push_back({std::move(bytes), *pair});
+    }
+    return keys;
+}
+
+TerminalPalette ReadPalette() {
+    // The colours are set by the host's own SGR sequences, which a terminal
+    // whose colour strings are unusable may not understand.
+    const bool coloursUsable = !CheckedCapability("setaf", 1).empty() && !CheckedCapability("setab", 1).empty();
+    if (!coloursUsable) return TerminalPalette::Monochrome;
+    return ChoosePalette(std::getenv("NO_COLOR"), NumberCapability("colors", kMostColours),
+                         NumberCapability("pairs", kMostColourPairs));
+}
+
+TerminalDescription ReadCurrentDescription() {
+    TerminalDescription description;
+    description.palette = ReadPalette();
+    description.cursorAddress = CheckedCapability("cup", 2);
+    description.clearScreen = StringCapability("clear");
+    description.ability = description.cursorAddress.empty() || description.clearScreen.empty()
+                              ? TerminalAbility::CannotAddress
+                              : TerminalAbility::Usable;
+    description.resetAttributes = StringCapability("sgr0");
+    description.altCharsetOn = StringCapability("smacs");
+    description.altCharsetOff = StringCapability("rmacs");
+    const bool alternateSet = !description.altCharsetOn.empty() && !description.altCharsetOff.empty();
+    if (alternateSet) description.enableAltCharset = StringCapability("enacs");
+    description.lineDrawing = ReadLineDrawing(alternateSet);
+    description.keypadOn = StringCapability("smkx");
+    description.keypadOff = StringCapability("rmkx");
+    description.cursorHidden = StringCapability("civis");
+    description.cursorNormal = StringCapability("cnorm");
+    description.cursorVisible = StringCapability("cvvis");
+    description.bellSound = StringCapability("bel");
+    if (description.bellSound.empty()) description.bellSound = StringCapability("flash");
+    description.hasMouseKey = !StringCapability("kmous").empty();
+    description.lastCellScrolls = FlagCapability("am") && !FlagCapability("xenl");
+    description.statedRows = std::max(NumberCapability("lines", kMostTerminalCells), 0);
+    description.statedColumns = std::max(NumberCapability("cols", kMostTerminalCells), 0);
+    description.padding.paddingBaudRate = std::max(tigetnum("pb"), 0);
+    description.padding.xonXoff = FlagCapability("xon");
+    description.padding.noPadCharacter = FlagCapability("npc");
+    description.padding.padCharacter = StringCapability("pad")[0];
+    description.keys = ReadKeys();
+    return description;
 }
 
 }  // namespace
 
-TerminalDescription ProbeTerminal() {
-    const char* noColour = std::getenv("NO_COLOR");
+TerminalDescription ReadTerminalDescription() {
     int error = 0;
     // No descriptor: only the description is read, and the terminal is
-    // asked nothing (curses asks it when it starts).
-    if (setupterm(nullptr, -1, &error) != OK) return {TerminalPalette::Monochrome, TerminalAbility::Unknown};
-    const TerminalDescription description{
-        ChoosePalette(noColour, tigetnum("colors"), tigetnum("pairs")),
-        Present(tigetstr("cup")) && Present(tigetstr("clear")) ? TerminalAbility::Usable
-                                                               : TerminalAbility::CannotAddress};
+    // asked nothing.
+    if (setupterm(nullptr, -1, &error) != kTerminfoOk) return {};
+    TerminalDescription description = ReadCurrentDescription();
     del_curterm(cur_term);
     return description;
 }
 
-// curses keeps its own copy of the description, which the capability
-// macros do not reach but tigetstr answers from.  It has entered the
-// alternate screen while starting (still in its output buffer, which
-// curs_set sends); the screen is left at once, and with both strings
-// emptied in place curses never switches again, not even when it ends.
-void StayOnNormalScreen() {
-    char* enter = tigetstr("smcup");
-    char* leave = tigetstr("rmcup");
-    curs_set(0);
-    if (Present(enter) && Present(leave)) {
-        gTputsOutput.clear();
-        tputs(leave, 1, GatherByte);
-        WriteAll(STDOUT_FILENO, gTputsOutput);
-    }
-    for (char* value : {enter, leave})
-        if (Present(value)) value[0] = '\0';
-}
-
-std::string LeavingSequence(int row, bool scroll) {
-    std::string out = "\x18";  // CAN: ends an escape sequence that a signal cut short
-    AppendCapability(out, exit_attribute_mode);
-    AppendCapability(out, exit_alt_charset_mode);
-    AppendCapability(out, keypad_local);
-    AppendCapability(out, cursor_normal);
-    if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, 0));
-    out += scroll ? "\r\n" : "\r";
-    return out;
-}
-
-DrawingCodes ReadDrawingCodes() {
-    DrawingCodes codes;
-    AppendCapability(codes.resetAttributes, exit_attribute_mode);
-    AppendCapability(codes.resetAttributes, exit_alt_charset_mode);
-    AppendCapability(codes.clearScreen, clear_screen);
-    AppendCapability(codes.altCharsetOn, enter_alt_charset_mode);
-    AppendCapability(codes.altCharsetOff, exit_alt_charset_mode);
-    codes.lastCellScrolls = auto_right_margin && !eat_newline_glitch;
-    return codes;
-}
-
-std::string CursorAddress(int row, int column) {
-    std::string out;
-    if (cursor_address != nullptr) AppendCapability(out, tiparm(cursor_address, row, column));
-    return out;
+std::string CursorAddress(const TerminalDescription& description, int row, int column) {
+    if (description.cursorAddress.empty()) return {};
+    const char* bytes = tiparm(description.cursorAddress.c_str(), row, column);
+    return bytes != nullptr ? bytes : "";
 }
 
 }  // namespace korvel

@@ -1,49 +1,80 @@
 // What the terminal's description (terminfo) says, for the terminal host:
-// kept apart because the description's names (lines, columns, bell ...)
+// read once, through libtinfo, and checked before anything of it is used.
+// Kept apart because the description's names (lines, columns, bell ...)
 // are macros that would clash with ordinary names elsewhere.
+//
+// A description may come from anywhere (TERMINFO, ~/.terminfo): a
+// parameterised string whose code does not fit its use (cup must take two
+// numbers, setaf and setab one) is treated as absent, and sizes beyond any
+// terminal's are cut to the largest that is.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "platform/pc.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_output.h"
 
 namespace korvel {
 
 // What the terminal named by TERM allows: no description at all, no
-// cursor addressing or no clear screen (a "dumb" terminal), or all the
-// page needs.
+// cursor addressing or no clear screen (a "dumb" terminal, or one whose
+// cup is unusable), or all the page needs.
 enum class TerminalAbility { Unknown, CannotAddress, Usable };
 
-// The terminal's description, read once without touching the terminal:
-// its palette (Monochrome when NO_COLOR asks for it or the type is
-// unknown) and what it allows.
+// A character of the VT100 line-drawing set as the terminal shows it: the
+// byte to send, in the alternate character set or as a plain ASCII stand-in.
+struct LineDrawingCharacter {
+    char byte = ' ';
+    bool alternate = false;
+};
+
+// A key the description names, with the bytes the terminal sends for it.
+struct DescribedKey {
+    std::string bytes;
+    KeyPair pair;
+};
+
+// The terminal's description, read without touching the terminal.  The
+// strings are as the description holds them, delays ($<5>) included, so
+// that they are written padded (terminal_output.h).
 struct TerminalDescription {
-    TerminalPalette palette;
-    TerminalAbility ability;
-};
-TerminalDescription ProbeTerminal();
-
-// Right after curses has started: the page is to stay on the normal
-// screen, so curses leaves the alternate one and never switches again.
-// The cursor is hidden by the way.
-void StayOnNormalScreen();
-
-// The bytes that end the program's use of the terminal: attributes reset,
-// line drawing and keypad mode off, the cursor shown at the start of row
-// (from 0), followed by a line feed when scroll is set.
-std::string LeavingSequence(int row, bool scroll);
-
-// What the terminal host draws the page with, read once curses has started.
-struct DrawingCodes {
-    std::string resetAttributes;  // to the terminal's normal drawing, line drawing off
+    TerminalPalette palette = TerminalPalette::Monochrome;  // Monochrome when NO_COLOR asks, or no colours
+    TerminalAbility ability = TerminalAbility::Unknown;
+    std::string cursorAddress;    // cup, two numbers: row and column from 0
     std::string clearScreen;      // clears with the normal drawing and homes the cursor
-    std::string altCharsetOn;     // line-drawing stand-ins on and off
+    std::string resetAttributes;  // sgr0
+    std::string altCharsetOn;     // smacs, rmacs: line-drawing stand-ins on and off
     std::string altCharsetOff;
+    std::string enableAltCharset;  // enacs: makes the alternate set available
+    std::string keypadOn;          // smkx, rmkx: the keys send what the description names
+    std::string keypadOff;
+    std::string cursorHidden;      // civis, cnorm, cvvis
+    std::string cursorNormal;
+    std::string cursorVisible;
+    std::string bellSound;         // bel, else flash
+    bool hasMouseKey = false;      // kmous: the terminal reports the mouse
     bool lastCellScrolls = false;  // writing the bottom right cell scrolls the screen
+    int statedRows = 0;            // the description's size, 0 when it states none
+    int statedColumns = 0;
+    PaddingRules padding;          // all but the line's speed, which the terminal has
+    std::array<LineDrawingCharacter, 128> lineDrawing{};  // by VT100 line-drawing letter
+    std::vector<DescribedKey> keys;
 };
-DrawingCodes ReadDrawingCodes();
 
-// The bytes that put the cursor at row and column (from 0).
-std::string CursorAddress(int row, int column);
+// Reads the description of TERM (NO_COLOR asking for no colours is taken
+// into the palette); an unknown type gives ability Unknown and nothing else.
+TerminalDescription ReadTerminalDescription();
+
+// The bytes that put the cursor at row and column (from 0), delays included;
+// empty when the terminal cannot address the cursor.
+std::string CursorAddress(const TerminalDescription& description, int row, int column);
+
+// The largest sizes a description may state; beyond them a number is cut.
+inline constexpr int kMostColours = 1 << 24;
+inline constexpr int kMostColourPairs = 1 << 16;
+inline constexpr int kMostTerminalCells = 4096;  // lines or columns
 
 }  // namespace korvel

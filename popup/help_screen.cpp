@@ -11,6 +11,7 @@
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
+#include "screen/keyboard.h"
 
 namespace korvel {
 
@@ -94,13 +95,13 @@ void DrawScreen(Shell& shell, int selection) {
     PrintText(pc, kPressAnyKey);
 }
 
-// Polls until a key comes or the blanking time is over, keeping the
-// clock and indicators below the window running.  The blanking time closes
+// Polls until a key or a click comes or the blanking time is over, keeping
+// the clock and indicators below the window running.  The blanking time closes
 // the window instead of blanking the screen, so the menu's idle step,
 // which would blank it, is not used here.
 void WaitForKeyOrBlanking(Shell& shell) {
     for (;;) {
-        if (!ReadKey(shell.pc).empty()) return;
+        if (KeyOrPressCame(shell.pc)) return;
         const LocalTime now = shell.pc.host.now();
         if (BlankTimeReached(shell, now)) return;
         DrawIdleInfo(shell, now);

@@ -1,7 +1,6 @@
 #include "screen/conversions.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 namespace korvel {
@@ -33,8 +32,15 @@ double TextNumber(std::string_view text) {
     return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
 }
 
+// Done by hand: the maths library's lrint would be the only thing the
+// program loads that library for.
 long RoundHalfEven(double value) {
-    return std::lrint(value);  // the default rounding mode is to nearest, ties to even
+    long whole = static_cast<long>(value);  // towards zero
+    const double rest = value - static_cast<double>(whole);
+    const bool odd = (whole & 1) != 0;
+    if (rest > 0.5 || (rest == 0.5 && odd)) ++whole;
+    if (rest < -0.5 || (rest == -0.5 && odd)) --whole;
+    return whole;
 }
 
 int CentredColumn(int length) {

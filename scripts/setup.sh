@@ -12,7 +12,8 @@ korvel_missing_packages() {
     # only recommends, so an install without recommends lacks it).
     command -v ninja >/dev/null 2>&1 || command -v make >/dev/null 2>&1 || missing="$missing make"
     command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
-    [ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || missing="$missing libncurses-dev"
+    # libtinfo's header term.h (no curses library is linked).
+    [ -e /usr/include/term.h ] || [ -e /usr/include/ncursesw/term.h ] || missing="$missing libncurses-dev"
     [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
     # The man page test renders with groff; the package test's
     # `cpack -G DEB` finds the dependencies with dpkg-shlibdeps.

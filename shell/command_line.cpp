@@ -52,11 +52,14 @@ void ApplyPassword(CommandLine& line, const std::optional<std::string>& text) {
 void ApplyNoSetup(CommandLine& line, const std::optional<std::string>&) {
     line.noSetup = true;
 }
+void ApplyNoMouse(CommandLine& line, const std::optional<std::string>&) {
+    line.noMouse = true;
+}
 void ApplyBatchDirectory(CommandLine& line, const std::optional<std::string>& dir) {
     line.batchDirectory = dir;
 }
 
-constexpr std::array<OptionRow, 6> kOptions = {{
+constexpr std::array<OptionRow, 7> kOptions = {{
     {"--help", OptionArgument::None, "", "show this help and end", ApplyHelp},
     {"--version", OptionArgument::None, "", "show the version and end", ApplyVersion},
     {"--check", OptionArgument::Words, "FILE...", "read each menu file as the menu would\nand report its problems",
@@ -64,6 +67,7 @@ constexpr std::array<OptionRow, 6> kOptions = {{
     {"--password", OptionArgument::Optional, "[TEXT]",
      "print the password field for TEXT; without TEXT,\nread one line from standard input (no echo)", ApplyPassword},
     {"--no-setup", OptionArgument::None, "", "switch Quick Setup off: F4 only beeps", ApplyNoSetup},
+    {"--no-mouse", OptionArgument::None, "", "leave the mouse alone: the terminal is not\nasked to report it", ApplyNoMouse},
     {"--batch-dir", OptionArgument::Required, "DIR", "write TEMP.BAT into the folder DIR\ninstead of the current one",
      ApplyBatchDirectory},
 }};

@@ -22,6 +22,7 @@ enum class CommandAction { Run, Help, Version, Password, Check, UsageError };
 struct CommandLine {
     CommandAction action = CommandAction::Run;
     bool noSetup = false;
+    bool noMouse = false;
     std::optional<std::string> batchDirectory;  // a host path, as given
     std::optional<std::string> passwordText;    // nothing: read it from standard input
     std::vector<std::string> checkFiles;

@@ -12,6 +12,8 @@
 #include "popup/quick_setup.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
+#include "screen/flags.h"
+#include "screen/keyboard.h"
 #include "shell/launch.h"
 #include "shell/master_lock.h"
 #include "shell/navigation.h"
@@ -131,11 +133,75 @@ void DispatchKey(Shell& shell, const std::string& key) {
     SelectionKey(shell, key);
 }
 
-std::string NextKey(Shell& shell) {
+// One round's input: a key string, or else the left button's presses
+// (presses that came together in one poll are one click) and the wheel's
+// steps.  A right press only wakes a blanked screen.
+struct MenuInput {
+    std::string key;
+    int leftPresses = 0;
+    int rightPresses = 0;
+    int wheelSteps = 0;
+
+    bool any() const { return !key.empty() || leftPresses != 0 || rightPresses != 0 || wheelSteps != 0; }
+    bool wakes() const { return !key.empty() || leftPresses != 0 || rightPresses != 0; }
+};
+
+// The key string of a key as the keyboard routines report it.
+std::string KeyString(int ascii, int scanCode) {
+    if (ascii == 0 && scanCode == 0) return {};
+    if (ascii == 0) return std::string{'\0', static_cast<char>(scanCode)};
+    return std::string(1, static_cast<char>(ascii));
+}
+
+MenuInput PollInput(Pc& pc) {
+    MenuInput input;
+    int ascii = 0, scanCode = 0;
+    PollKey(pc, kTrue, ascii, scanCode, input.leftPresses, input.rightPresses);
+    input.key = KeyString(ascii, scanCode);
+    GetMouseWheel(pc, input.wheelSteps);
+    return input;
+}
+
+MenuInput NextInput(Shell& shell) {
     for (;;) {
-        const std::string key = ReadKey(shell.pc);
+        const MenuInput input = PollInput(shell.pc);
         IdleStep(shell);
-        if (!key.empty()) return key;
+        if (input.any()) return input;
+    }
+}
+
+// A click on a key bar label acts as its key; one on the highlighted
+// selection launches it as Enter does; one on another selection's text
+// moves the highlight there.
+void Click(Shell& shell) {
+    int row = 0, column = 0;
+    GetMousePress(shell.pc, 0, row, column);
+    if (const int scanCode = KeyBarKeyAt(row, column)) {
+        DispatchKey(shell, KeyString(0, scanCode));
+        return;
+    }
+    const int selection = SelectionAtCell(shell, row, column);
+    if (selection == 0) return;
+    if (selection == SelectionAtHighlight(shell)) {
+        LaunchHighlighted(shell);
+        return;
+    }
+    MoveToSelection(shell, selection);
+}
+
+// The wheel moves the highlight as Up and Down do, a step at a time.
+void TurnWheel(Shell& shell, int steps) {
+    for (; steps > 0; --steps) MoveDown(shell);
+    for (; steps < 0; ++steps) MoveUp(shell);
+}
+
+void DispatchInput(Shell& shell, const MenuInput& input) {
+    if (!input.key.empty()) {
+        DispatchKey(shell, input.key);
+    } else if (input.leftPresses != 0) {
+        Click(shell);
+    } else {
+        TurnWheel(shell, input.wheelSteps);
     }
 }
 
@@ -155,14 +221,17 @@ void IdleStep(Shell& shell) {
 
 void RunKeyLoop(Shell& shell) {
     for (;;) {
+        // What the mouse did while the lock, a prompt or a pop-up held the
+        // keyboard (or beside a key) is not taken as done on the menu.
+        ForgetMouseEvents(shell.pc);
         Locate(shell.pc, std::nullopt, std::nullopt, false);
-        const std::string key = NextKey(shell);
+        const MenuInput input = NextInput(shell);
         if (shell.screenBlanked) {
-            WakeUp(shell);
-            continue;
+            if (input.wakes()) WakeUp(shell);
+        } else {
+            Locate(shell.pc, std::nullopt, std::nullopt, false);
+            DispatchInput(shell, input);
         }
-        Locate(shell.pc, std::nullopt, std::nullopt, false);
-        DispatchKey(shell, key);
     }
 }
 

@@ -9,8 +9,9 @@ namespace korvel {
 // screen is or becomes blanked, the date, clock and lock indicators.
 void IdleStep(Shell& shell);
 
-// The only main loop: polls the keyboard, runs the idle step, wakes the
-// screen from blanking and dispatches every other key.  Never returns; the
+// The only main loop: polls the keyboard and the mouse, runs the idle
+// step, wakes the screen from blanking (a key or a click) and dispatches
+// every other key, click and turn of the wheel.  Never returns; the
 // program ends inside the actions it dispatches to.
 [[noreturn]] void RunKeyLoop(Shell& shell);
 

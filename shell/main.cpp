@@ -126,6 +126,7 @@ int RunMenu(const korvel::CommandLine& line) {
         return korvel::kExitFailure;
     }
     korvel::TerminalHost host;
+    host.useMouse(!line.noMouse);
     korvel::Pc pc(host);
     pc.setAdapter(!host.showsColour());
     pc.dos.commandTail = korvel::CommandTailOf(line.menuWords);

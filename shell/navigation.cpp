@@ -1,5 +1,6 @@
 #include "shell/navigation.h"
 
+#include "menu/menu_screen.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
 
@@ -70,13 +71,41 @@ void StepUp(const Shell& shell, HighlightState& h) {
     }
 }
 
-// The common frame of the cursor moves: click, unhighlight, move, highlight.
-void Move(Shell& shell, int hz, void (*rule)(const Shell&, HighlightState&)) {
+// The common frame of the moves: click, unhighlight, move, highlight.
+void MoveTo(Shell& shell, int hz, int row, int column) {
     Tone(shell.pc, hz, kClickTicks);
     PaintHighlighted(shell, shell.highlight.normalAttr);
-    rule(shell, shell.highlight);
+    shell.highlight.row = row;
+    shell.highlight.column = column;
     shell.highlight.selection = SelectionAtHighlight(shell);
     PaintHighlighted(shell, shell.highlight.highlightAttr);
+}
+
+void Move(Shell& shell, int hz, void (*rule)(const Shell&, HighlightState&)) {
+    HighlightState next = shell.highlight;
+    rule(shell, next);
+    MoveTo(shell, hz, next.row, next.column);
+}
+
+// Where selection letter (1 to selectionCount) stands.
+void PlaceOf(const MenuLayout& l, int letter, int& row, int& column) {
+    const bool inColumn2 = letter > l.rowsInColumn1;
+    row = l.topRow + (inColumn2 ? letter - l.rowsInColumn1 : letter) - 1;
+    column = inColumn2 ? l.column2 : l.column1;
+}
+
+// The click of the cursor key that points from the highlight to a place:
+// the other column's by Left or Right, else Down or Up.
+int ClickToward(const HighlightState& from, int row, int column) {
+    if (column != from.column) return column > from.column ? kMoveTones.rightHz : kMoveTones.leftHz;
+    return row > from.row ? kMoveTones.downHz : kMoveTones.upHz;
+}
+
+// Whether selection n is shown and its text, starting at column left,
+// covers the cell at column (short of the frame).
+bool TextCovers(const Shell& shell, int n, int left, int column) {
+    if (!IsShownSelection(shell, n) || column >= kRightFrameColumn) return false;
+    return column >= left && column < left + static_cast<int>(shell.menu.text(n).size());
 }
 
 }  // namespace
@@ -107,17 +136,27 @@ void MoveUp(Shell& shell) {
 
 void SelectByLetter(Shell& shell, int letter) {
     HighlightState& h = shell.highlight;
-    const MenuLayout& l = shell.layout;
     PaintHighlighted(shell, h.normalAttr);
-    if (letter > l.rowsInColumn1) {
-        h.row = l.topRow + (letter - l.rowsInColumn1) - 1;
-        h.column = l.column2;
-    } else {
-        h.row = l.topRow + letter - 1;
-        h.column = l.column1;
-    }
+    PlaceOf(shell.layout, letter, h.row, h.column);
     h.selection = letter;
     PrintAt(shell.pc, shell.menu.text(letter), h.row, h.column, h.highlightAttr, 0, 0);
+}
+
+// A selection of the second column is drawn over the first column's text
+// beside it, so it is looked for first.
+int SelectionAtCell(const Shell& shell, int row, int column) {
+    const MenuLayout& l = shell.layout;
+    const int place = row - l.topRow;
+    if (place < 0 || place >= l.rowsInColumn1) return 0;
+    if (TwoColumns(shell) && TextCovers(shell, l.rowsInColumn1 + place + 1, l.column2, column))
+        return l.rowsInColumn1 + place + 1;
+    return TextCovers(shell, place + 1, l.column1, column) ? place + 1 : 0;
+}
+
+void MoveToSelection(Shell& shell, int letter) {
+    int row = 0, column = 0;
+    PlaceOf(shell.layout, letter, row, column);
+    MoveTo(shell, ClickToward(shell.highlight, row, column), row, column);
 }
 
 }  // namespace korvel

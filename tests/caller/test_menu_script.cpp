@@ -144,8 +144,9 @@ protected:
     fs::path root_;
 };
 
-// Every start gets the script's --no-setup, then the same private folder,
-// then the menu's arguments: the command line's first, a MENU line's after.
+// Every start gets the script's --no-setup and --no-mouse, then the same
+// private folder, then the menu's arguments: the command line's first, a
+// MENU line's after.
 TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
     struct Case {
         std::vector<std::string> arguments;
@@ -157,6 +158,8 @@ TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
         {{"MAIN.KAV"}, "", "MAIN.KAV|"},
         {{"--no-setup"}, "--no-setup|", ""},
         {{"--no-setup", "games.kav"}, "--no-setup|", "games.kav|"},
+        {{"--no-mouse", "games.kav"}, "--no-mouse|", "games.kav|"},
+        {{"--no-mouse", "--no-setup"}, "--no-setup|--no-mouse|", ""},
         {{"--", "A.KAV"}, "", "A.KAV|"},
     };
     for (const Case& c : cases) {
@@ -216,7 +219,7 @@ TEST_F(MenuScript, OwnOptions) {
         std::string err;  // a part of standard error
     };
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: menu [--no-setup] [MENUFILE]\n", ""},
+        {{"--help"}, 0, "Usage: menu [--no-setup] [--no-mouse] [MENUFILE]\n", ""},
         {{"--no-setup", "--help"}, 0, "Usage: menu", ""},
         {{"--version"}, 0, "menu " KORVEL_VERSION "\n", ""},
         {{"--bogus"}, 2, "", "menu: unknown option --bogus\nUsage: menu"},

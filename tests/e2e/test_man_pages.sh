@@ -43,6 +43,7 @@ SYNOPSIS
 --check FILE...
 --password [TEXT]
 --no-setup
+--no-mouse
 --batch-dir DIR
 FILE:LINE: error:
 FILE:LINE: warning:
@@ -66,12 +67,15 @@ The files may have any name.
 0 when no file has an error
 the nearest year that ends in them
 rings the terminal's bell once
+MOUSE
+switched off on every end
 NO_COLOR
 SEE ALSO menu(1), korvel-batch(1), kav(5)
 PHRASES
 
 check_page menu.1 <<'PHRASES'
-menu [--no-setup] [MENUFILE]
+menu [--no-setup] [--no-mouse] [MENUFILE]
+--no-mouse
 --help
 --version
 0700

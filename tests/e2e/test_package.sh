@@ -37,9 +37,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Maintainer | grep -qE '^.+ <[^ ]+@[^ ]+>$' || fail "no maintainer with an address: '$(field Maintainer)'"
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
-for library in libc6 libncursesw6; do
+for library in libc6 libtinfo6; do
     echo "$depends" | grep -qE "(^|, )$library( |,|$)" || fail "Depends lacks $library: '$depends'"
 done
+# The terminal is driven through libtinfo alone: no curses library.
+! echo "$depends" | grep -q libncurses || fail "Depends names a curses library: '$depends'"
 
 expected="./usr/bin/korvel
 ./usr/bin/korvel-batch

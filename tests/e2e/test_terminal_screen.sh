@@ -69,7 +69,7 @@ wait_gone " Last Month "
 wait_for "F3=CALENDAR"
 
 # Ins toggles the Insert bit as the BIOS does: Quick Setup's path field
-# overwrites, inserts after Ins (as curses names it), overwrites again
+# overwrites, inserts after Ins (as the description names it), overwrites again
 # after ESC [ 2 ~.
 keys F4
 wait_for 'C:\lotus'

@@ -24,7 +24,7 @@ cursor_at() { [ "$(cursor)" = "$1" ]; }
 write_runner TEST.KAV
 start_runner 80 24
 wait_for "(B) Locked"
-off_screen "80 x 25" || fail "80 x 24 shows the size notice"
+off_screen "Please make the terminal" || fail "80 x 24 shows the size notice"
 wait_until "row 1 is not the date, title and clock" title_on_row_1
 row_holds 21 "╚═" || fail "the bottom border is not on row 21"
 row_holds 23 "F1=HELP    F2=EXPLAIN    F3=CALENDAR   F4=QUICK SETUP" || fail "the key bar is not on row 23"
@@ -68,7 +68,7 @@ wait_until "80 x 25 does not show the top border" frame_on_row_1
 row_holds 24 "F1=HELP" || fail "the key bar is not on row 24 at 80 x 25"
 for smaller in "80 23" "79 24"; do
     resize $smaller
-    wait_for "Please make the terminal at least 80 x 25 (it is ${smaller/ / x })"
+    wait_for "Please make the terminal at least 80 x 24 (it is ${smaller/ / x })"
     wait_gone "(B) Locked"
 done
 resize 80 24

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The terminal's size: in a terminal smaller than 80 x 24 a one-line notice
-# asks for 80 x 25 and keys are not taken; once resized the whole page is
-# drawn; in a larger terminal the page sits at the top left with the rest
-# blank.  (80 x 24 itself: test_terminal_short.sh.)
+# asks for 80 x 24 (what a menu needs) and keys are not taken; once resized
+# the whole page is drawn; in a larger terminal the page sits at the top
+# left with the rest blank.  (80 x 24 itself: test_terminal_short.sh.)
 SOCKET=korvel-term-size
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/terminal_lib.sh"
@@ -12,7 +12,7 @@ printf '%s\r\n' '^Size Check^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' '^Ga
 
 write_runner TEST.KAV
 start_runner 60 20
-wait_for "80 x 25"
+wait_for "at least 80 x 24"
 [ "$(screen | sed '/^$/d' | wc -l)" = 1 ] || fail "the notice is not one line"
 ! screen | grep -qF "(A) Editor" || fail "the page shows in a small terminal"
 keys_read 1 Enter
@@ -22,7 +22,7 @@ sleep 0.3
 
 resize 80 25
 wait_for "(A) Editor"
-wait_gone "80 x 25"
+wait_gone "at least 80 x 24"
 [ "$(screen | sed -n 1p)" = "$top" ] || fail "the frame is not whole after resizing"
 expect_style "(A) Editor" "30 47"
 keys Down
@@ -41,7 +41,7 @@ expect_style "(B) Games" "30 47"
 
 # Too narrow again, then back: the highlight is where it was.
 resize 70 25
-wait_for "80 x 25"
+wait_for "at least 80 x 24"
 wait_gone "(A) Editor"
 resize 80 25
 wait_for "(A) Editor"

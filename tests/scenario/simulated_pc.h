@@ -43,6 +43,12 @@ struct SimulatedPc {
     }
     void Enter() { Key(ascii::kEnter, scan::kEnter); }
     void Esc() { Key(ascii::kEsc, scan::kEsc); }
+    // The mouse: a driver installed, presses on a screen cell, wheel steps
+    // (positive towards the user), each a key gap after what came before.
+    void InstallMouse() { pc.mouse.installed = true; }
+    void Click(int row, int col) { host.scheduleMousePress(MouseButton::Left, row, col, kKeyGap); }
+    void RightClick(int row, int col) { host.scheduleMousePress(MouseButton::Right, row, col, kKeyGap); }
+    void Wheel(int steps) { host.scheduleWheel(steps, kKeyGap); }
     // Runs once every key scheduled before it has been handled.
     void Then(std::function<void(Pc&)> action) { host.scheduleAction(std::move(action), kKeyGap); }
 

@@ -99,6 +99,7 @@ TEST(MenuScreen, FrameStylesDrawTheirCharacters) {
 TEST(MenuScreen, NoticeAndKeyBar) {
     auto s = Shown(MenuOf(2));
     const std::string notice = kNoticeLine;
+    EXPECT_EQ(notice.substr(0, notice.find("  -  ")), "KORVEL " + std::string(KORVEL_VERSION));
     const int column = 40 - static_cast<int>(notice.size()) / 2;
     EXPECT_EQ(s->Text(23, column, static_cast<int>(notice.size())), notice);
     EXPECT_EQ(s->Attr(23, column), 0x1F);  // 15 on S1

@@ -2,8 +2,7 @@
 // and the BIOS pairs that come out.
 #include <gtest/gtest.h>
 
-#include <curses.h>
-
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -26,18 +25,22 @@ std::string Printable(std::u32string_view input) {
     return text;
 }
 
-// Feeds the characters one by one, as curses hands over what it does not know.
+// Feeds the characters one by one.
 std::vector<KeyPair> Feed(KeyDecoder& decoder, std::u32string_view input) {
     std::vector<KeyPair> keys;
     for (char32_t c : input) DecodeCharacter(decoder, c, keys);
     return keys;
 }
 
-std::vector<KeyPair> FeedAndSettle(std::u32string_view input) {
-    KeyDecoder decoder;
+std::vector<KeyPair> FeedAndSettleWith(KeyDecoder& decoder, std::u32string_view input) {
     std::vector<KeyPair> keys = Feed(decoder, input);
     SettleKeys(decoder, keys);
     return keys;
+}
+
+std::vector<KeyPair> FeedAndSettle(std::u32string_view input) {
+    KeyDecoder decoder;
+    return FeedAndSettleWith(decoder, input);
 }
 
 constexpr KeyPair Ext(std::uint8_t scan) { return {0, scan}; }
@@ -155,25 +158,71 @@ TEST(KeyDecoder, UnicodeWithoutACodeIsNotDelivered) {
     }
 }
 
-TEST(KeyDecoder, CursesKeyCodes) {
+TEST(KeyDecoder, DescriptionKeyCapabilities) {
     struct Case {
-        int code;
+        const char* capability;
         KeyPair key;
     };
     const Case cases[] = {
-        {KEY_UP, Ext(72)},      {KEY_DOWN, Ext(80)},     {KEY_LEFT, Ext(75)},   {KEY_RIGHT, Ext(77)},
-        {KEY_HOME, Ext(71)},    {KEY_END, Ext(79)},      {KEY_PPAGE, Ext(73)},  {KEY_NPAGE, Ext(81)},
-        {KEY_IC, Ext(82)},      {KEY_DC, Ext(83)},       {KEY_F(1), Ext(59)},   {KEY_F(4), Ext(62)},
-        {KEY_F(10), Ext(68)},   {KEY_F(12), Ext(134)},   {KEY_BACKSPACE, {8, 14}}, {KEY_ENTER, {13, 28}},
-        {KEY_BTAB, Ext(15)},    {KEY_SLEFT, Ext(75)},    {KEY_A1, Ext(71)},     {KEY_C3, Ext(81)},
+        {"kcuu1", Ext(72)}, {"kcud1", Ext(80)}, {"kcub1", Ext(75)}, {"kcuf1", Ext(77)}, {"khome", Ext(71)},
+        {"kend", Ext(79)},  {"kpp", Ext(73)},   {"knp", Ext(81)},   {"kich1", Ext(82)}, {"kdch1", Ext(83)},
+        {"kf1", Ext(59)},   {"kf4", Ext(62)},   {"kf10", Ext(68)},  {"kf12", Ext(134)}, {"kbs", {8, 14}},
+        {"kent", {13, 28}}, {"kcbt", Ext(15)},  {"kLFT", Ext(75)},  {"ka1", Ext(71)},   {"kc3", Ext(81)},
+        {"kLFT5", Ext(115)},
     };
     for (const Case& c : cases) {
-        const auto key = CursesKeyPair(c.code);
-        ASSERT_TRUE(key.has_value()) << keyname(c.code);
-        EXPECT_EQ(Show(*key), Show(c.key)) << keyname(c.code);
+        const auto key = DescriptionKeyPair(c.capability);
+        ASSERT_TRUE(key.has_value()) << c.capability;
+        EXPECT_EQ(Show(*key), Show(c.key)) << c.capability;
     }
-    EXPECT_FALSE(CursesKeyPair(KEY_MOUSE).has_value());
-    EXPECT_FALSE(CursesKeyPair(KEY_F(20)).has_value());
+    for (const char* name : {"kmous", "kf20", "cup", ""}) EXPECT_FALSE(DescriptionKeyPair(name).has_value()) << name;
+    // Every name listed is one the table answers.
+    for (const std::string& name : DescriptionKeyNames()) EXPECT_TRUE(DescriptionKeyPair(name).has_value()) << name;
+}
+
+TEST(KeyDecoder, LearntSequencesWinOverTheCommonForms) {
+    KeyDecoder decoder;
+    // A VT52's cursor keys, which would otherwise read as Alt with a letter.
+    LearnSequence(decoder, "\x1b" "A", Ext(72));
+    LearnSequence(decoder, "\x1b" "A", Ext(80));  // the first one learnt stays
+    // A function key longer than any common form knows, and one that is a
+    // common form's prefix.
+    LearnSequence(decoder, "\x1b[[[9", Ext(59));
+    LearnSequence(decoder, "\x1b[2", Ext(60));
+    // Not learnt: no ESC, non-ASCII, too long.
+    LearnSequence(decoder, "\x7f", Ext(71));
+    LearnSequence(decoder, "\x1b\xc3\xa9", Ext(71));
+    LearnSequence(decoder, "\x1b" + std::string(kLongestKeySequence, '1'), Ext(71));
+    EXPECT_EQ(decoder.known.size(), 3u);
+    std::vector<KeyPair> keys = Feed(decoder, U"\x1b" "A\x1b" "B");
+    SettleKeys(decoder, keys);
+    EXPECT_EQ(Show(keys), Show({Ext(72), Ext(48)}));
+    EXPECT_EQ(Show(FeedAndSettleWith(decoder, U"\x1b[[[9")), Show({Ext(59)}));
+    // A learnt prefix waits for the longer forms and is itself when nothing follows.
+    EXPECT_EQ(Show(FeedAndSettleWith(decoder, U"\x1b[2~")), Show({Ext(82)}));
+    EXPECT_EQ(Show(FeedAndSettleWith(decoder, U"\x1b[2")), Show({Ext(60)}));
+    EXPECT_EQ(Show(FeedAndSettleWith(decoder, U"\x1b[[")), Show({{27, 1}, {'[', 26}, {'[', 26}}));
+}
+
+TEST(KeyDecoder, BytesInTheLocalesCharacterSet) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    KeyDecoder decoder;
+    std::vector<KeyPair> keys;
+    // é (130 in code page 437) cut between two reads, a box line, a key
+    // sequence, and a byte that starts no character.
+    DecodeBytes(decoder, "a\xc3", keys);
+    EXPECT_EQ(Show(keys), Show({{'a', 30}}));
+    DecodeBytes(decoder, "\xa9\xe2\x94\x80\x1b[B\xffz", keys);
+    EXPECT_EQ(Show(keys), Show({{'a', 30}, {130, 0}, {196, 0}, Ext(80), {'z', 44}}));
+    EXPECT_FALSE(AwaitsMore(decoder));
+    // An SGR mouse report is no key, whole or split.
+    keys.clear();
+    DecodeBytes(decoder, "\x1b[<0;12;5M\x1b[<0;1", keys);
+    EXPECT_TRUE(AwaitsMore(decoder));
+    DecodeBytes(decoder, "2;5m", keys);
+    EXPECT_TRUE(keys.empty()) << Show(keys);
+    EXPECT_FALSE(AwaitsMore(decoder));
+    std::setlocale(LC_CTYPE, "C");
 }
 
 TEST(KeyDecoder, ExtendedTerminfoNames) {
@@ -190,15 +239,6 @@ TEST(KeyDecoder, ExtendedTerminfoNames) {
     }
     for (const char* name : {"kLFT", "kDN", "kxIN", "kLFT55", "LFT5", "k5", "kBEG3", ""})
         EXPECT_FALSE(TerminfoNameKeyPair(name).has_value()) << name;
-}
-
-TEST(KeyDecoder, CursesKeyAfterAWaitingEscTakesTheEscFirst) {
-    KeyDecoder decoder;
-    std::vector<KeyPair> keys = Feed(decoder, U"\x1b");
-    DecodeCursesKey(decoder, KEY_UP, keyname(KEY_UP), keys);
-    EXPECT_EQ(Show(keys), Show({{27, 1}, Ext(72)}));
-    DecodeCursesKey(decoder, 0x300, "kLFT5", keys);
-    EXPECT_EQ(Show(keys), Show({{27, 1}, Ext(72), Ext(115)}));
 }
 
 TEST(KeyDecoder, ModifierParameters) {

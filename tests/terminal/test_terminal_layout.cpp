@@ -108,5 +108,18 @@ TEST(TerminalLayout, TerminalRowOfPageRow) {
             << "page row " << c.pageRow << " with " << c.layout->hiddenRows << " hidden, notice " << c.layout->notice;
 }
 
+// The way back, for the mouse: every shown page row from its terminal
+// row, and nothing from a terminal row below the page or with the notice.
+TEST(TerminalLayout, PageRowOfTerminalRow) {
+    const PageLayout layouts[] = {{false, 0}, {false, 1}};
+    for (const PageLayout& layout : layouts)
+        for (int pageRow = layout.hiddenRows; pageRow < kScreenRows; ++pageRow)
+            EXPECT_EQ(PageRowOf(layout, TerminalRowOf(layout, pageRow)), pageRow) << layout.hiddenRows;
+    EXPECT_EQ(PageRowOf({false, 0}, 25), -1);
+    EXPECT_EQ(PageRowOf({false, 1}, 24), -1);
+    EXPECT_EQ(PageRowOf({false, 1}, -1), -1);
+    EXPECT_EQ(PageRowOf({true, 0}, 3), -1);
+}
+
 }  // namespace
 }  // namespace korvel

@@ -49,23 +49,23 @@ struct PseudoTerminal {
 
 TEST(TerminalSignals, PipeHangsUpWhenItsWriterCloses) {
     Pipe idle;
-    EXPECT_FALSE(InputHungUp(idle.ends[0])) << "nothing written yet";
+    EXPECT_NE(WaitForInput(idle.ends[0], 0), InputWait::Gone) << "nothing written yet";
     Pipe typed;
     ASSERT_EQ(write(typed.ends[1], "x", 1), 1);
-    EXPECT_FALSE(InputHungUp(typed.ends[0])) << "a key waits";
+    EXPECT_NE(WaitForInput(typed.ends[0], 0), InputWait::Gone) << "a key waits";
     Pipe closed;
     closed.closeWriter();
-    EXPECT_TRUE(InputHungUp(closed.ends[0]));
+    EXPECT_EQ(WaitForInput(closed.ends[0], 0), InputWait::Gone);
 }
 
 TEST(TerminalSignals, TerminalHangsUpWhenItsWindowCloses) {
     PseudoTerminal open;
-    EXPECT_FALSE(InputHungUp(open.terminal)) << "a terminal with no keys yet";
+    EXPECT_NE(WaitForInput(open.terminal, 0), InputWait::Gone) << "a terminal with no keys yet";
     ASSERT_EQ(write(open.window, "a", 1), 1);
-    EXPECT_FALSE(InputHungUp(open.terminal)) << "a terminal with a key waiting";
+    EXPECT_NE(WaitForInput(open.terminal, 0), InputWait::Gone) << "a terminal with a key waiting";
     PseudoTerminal closed;
     closed.closeWindow();
-    EXPECT_TRUE(InputHungUp(closed.terminal));
+    EXPECT_EQ(WaitForInput(closed.terminal, 0), InputWait::Gone);
 }
 
 TEST(TerminalSignals, ClosedDescriptorIsGone) {
@@ -73,7 +73,7 @@ TEST(TerminalSignals, ClosedDescriptorIsGone) {
     const int reader = pipe.ends[0];
     close(reader);
     pipe.ends[0] = -1;
-    EXPECT_TRUE(InputHungUp(reader));
+    EXPECT_EQ(WaitForInput(reader, 0), InputWait::Gone);
 }
 
 }  // namespace

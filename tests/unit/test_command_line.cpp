@@ -73,6 +73,29 @@ TEST(CommandLine, MenuRunsWithOptionsAnywhereAndTheOtherWordsAsTheTail) {
     for (const Case& c : cases) ExpectParsed(c);
 }
 
+TEST(CommandLine, NoMouseIsAFlagOfTheRunAnywhereBeforeTheEnd) {
+    struct MouseCase {
+        Words argv;
+        bool noMouse;
+        Words menuWords;
+    };
+    const MouseCase cases[] = {
+        {{}, false, {}},
+        {{"--no-mouse"}, true, {}},
+        {{"GAMES.KAV", "--no-mouse", "--no-setup"}, true, {"GAMES.KAV"}},
+        {{"--", "--no-mouse"}, false, {"--no-mouse"}},
+    };
+    for (const MouseCase& c : cases) {
+        SCOPED_TRACE(Joined(c.argv));
+        const CommandLine line = ParseCommandLine(c.argv);
+        EXPECT_STREQ(ActionName(line.action), "Run");
+        EXPECT_EQ(line.noMouse, c.noMouse);
+        EXPECT_EQ(line.menuWords, c.menuWords);
+    }
+    EXPECT_EQ(ParseCommandLine({"--no-mouse=1"}).usageError, "option '--no-mouse' takes no argument");
+    EXPECT_NE(UsageText().find("--no-mouse"), std::string::npos);
+}
+
 TEST(CommandLine, HelpVersionPasswordAndCheck) {
     const Case cases[] = {
         {{"--help"}, CommandAction::Help, {}},

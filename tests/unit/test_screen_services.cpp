@@ -184,5 +184,73 @@ TEST_F(VideoTest, PollKeyReportsKeysAndNothing) {
     EXPECT_TRUE(pc.keyBuffer.empty());
 }
 
+// The mouse driver counts presses until it is asked; the key routines ask
+// only with mouse nonzero.
+TEST_F(VideoTest, KeyRoutinesCountPressesOnlyWhenAskedToListen) {
+    host.setClosingTime(std::chrono::milliseconds(1000));
+    pc.mouse.installed = true;
+    PressMouseButton(pc.mouse, MouseButton::Left, 4, 9);
+    PressMouseButton(pc.mouse, MouseButton::Left, 5, 10);
+    PressMouseButton(pc.mouse, MouseButton::Right, 0, 0);
+    int ascii = 9, scan = 9, left = 9, right = 9;
+    PollKey(pc, 0, ascii, scan, left, right);
+    EXPECT_EQ(left + right, 0);
+    pc.pushKey({'x', 45});
+    PollKey(pc, -1, ascii, scan, left, right);
+    EXPECT_EQ(ascii, 'x');
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 1);
+    int row = 0, column = 0;
+    GetMousePress(pc, 0, row, column);  // the last press, on row 6 column 11 from 1
+    EXPECT_EQ(row, 6);
+    EXPECT_EQ(column, 11);
+    PollKey(pc, -1, ascii, scan, left, right);  // counted once only
+    EXPECT_EQ(left + right + ascii + scan, 0);
+}
+
+TEST_F(VideoTest, WaitKeyEndsAtAPressWhenListeningAndWithoutADriverNever) {
+    host.scheduleMousePress(MouseButton::Right, 3, 3, std::chrono::milliseconds(100));
+    host.scheduleKey({'k', 37}, std::chrono::milliseconds(100));
+    int ascii = 9, scan = 9, left = 9, right = 9;
+    pc.mouse.installed = true;
+    WaitKey(pc, -1, ascii, scan, left, right);
+    EXPECT_EQ(ascii, 0);
+    EXPECT_EQ(scan, 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 1);
+    WaitKey(pc, -1, ascii, scan, left, right);
+    EXPECT_EQ(ascii, 'k');
+    EXPECT_EQ(right, 0);
+
+    SimulationHost bare{"/", LocalTime{}};
+    Pc noMouse{bare};
+    bare.scheduleMousePress(MouseButton::Left, 3, 3, std::chrono::milliseconds(100));
+    bare.scheduleKey({'k', 37}, std::chrono::milliseconds(100));
+    WaitKey(noMouse, -1, ascii, scan, left, right);
+    EXPECT_EQ(ascii, 'k');
+    EXPECT_EQ(left + right, 0);
+    int steps = 9;
+    GetMouseWheel(noMouse, steps);
+    EXPECT_EQ(steps, 0);
+}
+
+TEST_F(VideoTest, WheelStepsAddUpUntilAskedAndForgettingDropsEverything) {
+    pc.mouse.installed = true;
+    TurnMouseWheel(pc.mouse, 1);
+    TurnMouseWheel(pc.mouse, 2);
+    TurnMouseWheel(pc.mouse, -1);
+    int steps = 0;
+    GetMouseWheel(pc, steps);
+    EXPECT_EQ(steps, 2);
+    GetMouseWheel(pc, steps);
+    EXPECT_EQ(steps, 0);
+    TurnMouseWheel(pc.mouse, 3);
+    PressMouseButton(pc.mouse, MouseButton::Left, 1, 1);
+    ForgetMouseEvents(pc);
+    GetMouseWheel(pc, steps);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(MouseButtonPresses(pc.mouse, MouseButton::Left).presses, 0);
+}
+
 }  // namespace
 }  // namespace korvel

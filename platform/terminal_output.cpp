@@ -1,0 +1,126 @@
+#include "platform/terminal_output.h"
+
+#include <termios.h>
+
+#include <algorithm>
+#include <array>
+#include <thread>
+#include <utility>
+
+#include "platform/descriptor_write.h"
+
+namespace korvel {
+
+namespace {
+
+// A character on the line is a start bit, eight data bits and a stop bit,
+// less a bit as tputs counts it: nine bits a character.
+constexpr long kBitsPerCharacter = 9;
+// No description asks for more than a second; a longer delay is a fault
+// of the description and is cut to this.
+constexpr long kLongestDelayTenthsMs = 10000;
+
+// termios speeds and their rates.
+constexpr std::array<std::pair<speed_t, long>, 18> kSpeeds = {{
+    {B50, 50},       {B75, 75},       {B110, 110},     {B134, 134},     {B150, 150},     {B200, 200},
+    {B300, 300},     {B600, 600},     {B1200, 1200},   {B1800, 1800},   {B2400, 2400},   {B4800, 4800},
+    {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
+}};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A delay $<...>: its length in tenths of a millisecond and whether it is
+// mandatory; `length` is its whole text, 0 when text does not start one.
+struct Delay {
+    std::size_t length = 0;
+    bool wellFormed = false;
+    long tenthsMs = 0;
+    bool mandatory = false;
+};
+
+constexpr std::string_view kDelayCharacters = "0123456789.*/";
+
+// text starts with "$<".  What lies between the brackets is a delay when
+// it is made of digits, a point and the two marks; a well-formed one is
+// digits with at most one point, then the marks.
+Delay ParseDelay(std::string_view text, int affectedLines) {
+    const std::size_t close = text.find_first_not_of(kDelayCharacters, 2);
+    if (close == std::string_view::npos || text[close] != '>') return {};
+    Delay delay;
+    delay.length = close + 1;
+    std::size_t i = 2;
+    long ms = 0;
+    bool digits = false;
+    for (; i < close && IsDigit(text[i]); ++i, digits = true) ms = std::min(ms * 10 + (text[i] - '0'), kLongestDelayTenthsMs);
+    long tenths = 0;
+    if (i < close && text[i] == '.') {
+        ++i;
+        if (i < close && IsDigit(text[i])) {
+            tenths = text[i] - '0';
+            digits = true;
+        }
+        while (i < close && IsDigit(text[i])) ++i;
+    }
+    delay.tenthsMs = std::min(ms * 10 + tenths, kLongestDelayTenthsMs);
+    for (; i < close && (text[i] == '*' || text[i] == '/'); ++i) {
+        if (text[i] == '/') delay.mandatory = true;
+        else delay.tenthsMs = std::min(delay.tenthsMs * std::max(affectedLines, 1), kLongestDelayTenthsMs);
+    }
+    delay.wellFormed = digits && i == close;
+    return delay;
+}
+
+bool DelayWanted(const Delay& delay, const PaddingRules& rules, DelayUse use) {
+    if (!delay.wellFormed || delay.tenthsMs <= 0) return false;
+    if (delay.mandatory || use == DelayUse::Always) return true;
+    return !rules.xonXoff && rules.baud >= rules.paddingBaudRate;
+}
+
+void AppendDelay(TerminalOutput& out, long tenthsMs, const PaddingRules& rules) {
+    if (rules.noPadCharacter) {
+        out.pauses.push_back({out.bytes.size(), std::chrono::microseconds(tenthsMs * 100)});
+        return;
+    }
+    const long characters = tenthsMs * rules.baud / (kBitsPerCharacter * 10000);
+    out.bytes.append(static_cast<std::size_t>(characters), rules.padCharacter);
+}
+
+}  // namespace
+
+void AppendPadded(TerminalOutput& out, std::string_view capability, const PaddingRules& rules, int affectedLines,
+                  DelayUse use) {
+    while (!capability.empty()) {
+        const std::size_t dollar = capability.find("$<");
+        out.bytes.append(capability.substr(0, dollar));
+        if (dollar == std::string_view::npos) return;
+        capability.remove_prefix(dollar);
+        const Delay delay = ParseDelay(capability, affectedLines);
+        if (delay.length == 0) {  // not a delay: plain text
+            out.bytes.append(capability.substr(0, 2));
+            capability.remove_prefix(2);
+            continue;
+        }
+        if (DelayWanted(delay, rules, use)) AppendDelay(out, delay.tenthsMs, rules);
+        capability.remove_prefix(delay.length);
+    }
+}
+
+long BaudOfSpeed(unsigned speed) {
+    const auto it = std::find_if(kSpeeds.begin(), kSpeeds.end(), [&](const auto& entry) { return entry.first == speed; });
+    return it == kSpeeds.end() ? 0 : it->second;
+}
+
+bool WriteOutput(int fd, TerminalOutput& out) {
+    bool written = true;
+    std::size_t from = 0;
+    for (const OutputPause& pause : out.pauses) {
+        written = WriteAll(fd, std::string_view(out.bytes).substr(from, pause.at - from)) && written;
+        from = pause.at;
+        std::this_thread::sleep_for(pause.wait);
+    }
+    written = WriteAll(fd, std::string_view(out.bytes).substr(from)) && written;
+    out.clear();
+    return written;
+}
+
+}  // namespace korvel

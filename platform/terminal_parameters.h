@@ -1,0 +1,23 @@
+// A check of a terminfo capability's parameter code before it is run.
+//
+// A parameterised string (cup, setaf ...) is a small stack program: %p1
+// pushes the first parameter, %d pops a number and prints it, %s pops a
+// string.  The interpreter that runs it trusts the description: a %s on a
+// number, or more pops than pushes, reads what was never passed and may
+// crash.  A description can come from anywhere (TERMINFO, ~/.terminfo), so
+// each string is checked for its use first: every operation known, only
+// numbers, the parameters it names among those it is given, each of them
+// used, and the stack never popped below empty or grown past the
+// interpreter's.
+#pragma once
+
+#include <string_view>
+
+namespace korvel {
+
+// Whether capability is a parameterised string that takes exactly count
+// numeric parameters (1 to 9) in a form that cannot pop what was never
+// pushed.
+bool TakesNumbers(std::string_view capability, int count);
+
+}  // namespace korvel
