@@ -19,15 +19,24 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // When line starts with the command word and the word ends there (at the end
-// of the line, a blank, or one of extraEnds), the text after the word.
+// of the line, a word separator, or one of extraEnds), the text after the
+// word.
 bool StartsWithWord(std::string_view line, std::string_view word, std::string_view& rest,
                     std::string_view extraEnds = {}) {
     if (line.size() < word.size() || !SameIgnoringCase(line.substr(0, word.size()), word)) return false;
     rest = line.substr(word.size());
-    return rest.empty() || IsBatchBlank(rest.front()) || extraEnds.find(rest.front()) != std::string_view::npos;
+    return rest.empty() || IsWordSeparator(rest.front()) || extraEnds.find(rest.front()) != std::string_view::npos;
 }
 
-// ECHO's argument: after the word comes one separator, a blank or a dot; the
+// The text after a command word without the ";", "," or "=" that ended the
+// word, which separates as a blank does and is no part of the argument.
+std::string_view WithoutSeparator(std::string_view rest) {
+    if (!rest.empty() && IsWordSeparator(rest.front()) && !IsBatchBlank(rest.front())) rest.remove_prefix(1);
+    return rest;
+}
+
+// ECHO's argument: after the word comes one separator, a word separator or
+// a dot; the
 // text after it is echoed unless it is empty, ON or OFF.
 void ReadEcho(std::string_view rest, BatchLine& line) {
     if (rest.empty()) {
@@ -55,16 +64,17 @@ bool HasRedirection(std::string_view text) {
 }
 
 // An ECHO whose text goes elsewhere becomes the shell's own echo, whose
-// name is in small letters, with the same text and redirection.
+// name is in small letters, with the same text and redirection; the
+// separator after ECHO (a blank, a dot, ";", "," or "=") becomes a blank,
+// so that "ECHO;x > F" cannot start a second command.
 std::string ShellEcho(std::string_view rest) {
-    if (!rest.empty() && rest.front() == '.') return "echo " + std::string(rest.substr(1));
-    return "echo" + std::string(rest);
+    return "echo " + std::string(rest.substr(1));
 }
 
 // A CD with the shell's operators ("cd /tmp && ls") is the shell's own cd,
-// in small letters, with the rest of the line as written.
-std::string ShellChangeDirectory(std::string_view rest) {
-    return "cd" + std::string(!rest.empty() && IsBatchBlank(rest.front()) ? "" : " ") + std::string(rest);
+// in small letters, with its argument as written.
+std::string ShellChangeDirectory(std::string_view argument) {
+    return "cd" + std::string(!argument.empty() && IsBatchBlank(argument.front()) ? "" : " ") + std::string(argument);
 }
 
 bool IsDriveChange(std::string_view word) {
@@ -104,12 +114,13 @@ BatchLine ClassifyBatchLine(std::string_view text) {
         line.command = BatchCommand::DriveChange;
         line.argument = std::string(1, DosUpper(text.front()));
     } else if (IsChangeDirectory(text, rest)) {
-        const bool forShell = HasShellOperator(rest);
+        const std::string_view argument = WithoutSeparator(rest);
+        const bool forShell = HasShellOperator(argument);
         line.command = forShell ? BatchCommand::ShellCommand : BatchCommand::ChangeDirectory;
-        line.argument = forShell ? ShellChangeDirectory(rest) : std::string(Trimmed(rest));
+        line.argument = forShell ? ShellChangeDirectory(argument) : std::string(Trimmed(argument));
     } else if (StartsWithWord(text, "MENU", rest)) {
         line.command = BatchCommand::StartMenu;
-        line.argument = std::string(Trimmed(rest));
+        line.argument = std::string(Trimmed(WithoutSeparator(rest)));
     } else {
         line.command = BatchCommand::ShellCommand;
         line.argument = std::string(text);

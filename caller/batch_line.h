@@ -39,9 +39,15 @@ constexpr bool IsBatchBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// What ends a command word, as DOS reads a line: a blank, ";", "," or "=".
+// So "REM;note" is a remark and "CD;\TMP" changes to \TMP.
+constexpr bool IsWordSeparator(char c) {
+    return IsBatchBlank(c) || c == ';' || c == ',' || c == '=';
+}
+
 // Reads one line of a batch file.  Command words are matched without regard
-// to case; a word ends at a blank (space or tab) or at the end of the line,
-// and CD also at "\", "/" or "." ("CD\MENU", "CD..").
+// to case; a word ends at a word separator or at the end of the line, ECHO
+// also at "." ("ECHO."), and CD also at "\", "/" or "." ("CD\MENU", "CD..").
 BatchLine ClassifyBatchLine(std::string_view line);
 
 }  // namespace korvel

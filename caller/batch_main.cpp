@@ -11,9 +11,10 @@
 //
 // The batch file's text is code page 437, shown as UTF-8 on a UTF-8
 // terminal, unless it is UTF-8 itself (made from a UTF-8 menu file): then it
-// is shown as it stands.  The options are in kUsage; exit status 0 when the
-// batch file was carried out, 1 when it could not be read, 2 for a wrong
-// command line.
+// is shown as it stands.  Only a regular file is read, line by line as the
+// menu reads a menu file, so memory stays bounded.  The options are in
+// kUsage; exit status 0 when the batch file was carried out, 1 when it is
+// not a regular file or could not be read, 2 for a wrong command line.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <spawn.h>
@@ -39,6 +40,7 @@
 #include "menu/batch_file.h"
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
+#include "platform/line_reader.h"
 #include "platform/text_encoding.h"
 #include "platform/working_directory.h"
 
@@ -167,30 +169,38 @@ bool CarryOut(BatchRun& run, const BatchLine& line) {
     return true;
 }
 
-void CarryOutBatch(BatchRun& run, std::string_view bytes) {
-    for (const std::string& text : BatchFileLines(bytes)) {
-        const BatchLine line = ClassifyBatchLine(text);
-        if (run.skipToMenu && line.command != BatchCommand::StartMenu) continue;
-        if (run.echo && line.shown && line.command != BatchCommand::Nothing)
-            Show(run, "\n" + Prompt(run) + line.text + "\n");
-        if (!CarryOut(run, line)) return;
-    }
+// Carries out one line of the batch file; false once the lines are done
+// (a MENU line passed control back).
+bool CarryOutBatchLine(BatchRun& run, std::string_view text) {
+    const BatchLine line = ClassifyBatchLine(text);
+    if (run.skipToMenu && line.command != BatchCommand::StartMenu) return true;
+    if (run.echo && line.shown && line.command != BatchCommand::Nothing)
+        Show(run, "\n" + Prompt(run) + line.text + "\n");
+    return CarryOut(run, line);
 }
 
-// The file's bytes, or nullopt with error set to the system's error number.
-std::optional<std::string> ReadWholeFile(const std::string& hostPath, int& error) {
-    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
-    if (!file) {
-        error = errno;
-        return std::nullopt;
+// Carries out the batch file at hostPath, which must be a regular file; it
+// is read twice, line by line, so that memory stays bounded whatever it
+// holds: first to learn whether its text is UTF-8 throughout, then to
+// carry its lines out.  False, with a message, when it cannot be read.
+bool CarryOutBatchFile(BatchRun& run, const std::string& hostPath) {
+    const OpenedText opened = OpenRegularText(hostPath);
+    if (opened.fd < 0) {
+        std::fprintf(stderr, "korvel-batch: %s: %s\n", hostPath.c_str(), OpenFailureReason(opened).c_str());
+        return false;
     }
-    std::string bytes;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
-    error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error) return std::nullopt;
-    return bytes;
+    const ByteSource source = DescriptorSource(opened.fd);
+    const BatchTextRead scan = ReadBatchLines(source, [](std::string_view) { return true; });
+    BatchTextRead carried{ReadStatus::Failed};
+    if (scan.status == ReadStatus::End && lseek(opened.fd, 0, SEEK_SET) == 0) {
+        run.textIsUtf8 = scan.utf8;
+        carried = ReadBatchLines(source, [&run](std::string_view line) { return CarryOutBatchLine(run, line); });
+    }
+    const int error = errno;
+    close(opened.fd);
+    if (carried.status == ReadStatus::End) return true;
+    std::fprintf(stderr, "korvel-batch: %s: %s\n", hostPath.c_str(), ReadFailureReason(error).c_str());
+    return false;
 }
 
 // What the command line asks for.
@@ -285,15 +295,7 @@ int Main(int argc, char** argv) {
     }
     run.hostDirectory = *start;
     run.where.currentDirectory = DosDirectoryOf(kDriveRoot, *start);
-    const std::string batchPath = BatchFilePath(options, run.where);
-    int error = 0;
-    const std::optional<std::string> bytes = ReadWholeFile(batchPath, error);
-    if (!bytes) {
-        std::fprintf(stderr, "korvel-batch: %s: %s\n", batchPath.c_str(), std::strerror(error));
-        return kExitFailed;
-    }
-    run.textIsUtf8 = IsUtf8Text(*bytes);
-    CarryOutBatch(run, *bytes);
+    if (!CarryOutBatchFile(run, BatchFilePath(options, run.where))) return kExitFailed;
     if (options.reportFd >= 0 && !WriteAll(options.reportFd, BatchReport(run.hostDirectory, run.menuArguments))) {
         std::perror("korvel-batch: report");
         return kExitFailed;

@@ -1,29 +1,33 @@
 #include "caller/batch_text.h"
 
+#include <algorithm>
+
 #include "platform/dos_path.h"
 
 namespace korvel {
 
-namespace {
-
-constexpr char kEndOfText = 0x1A;  // Ctrl+Z
-}  // namespace
+BatchTextRead ReadBatchLines(const ByteSource& source, const std::function<bool(std::string_view)>& each) {
+    LineReader reader;
+    std::string_view line;
+    ReadStatus status;
+    while ((status = NextLine(reader, source, line)) == ReadStatus::Line)
+        if (!each(line)) break;
+    const bool ended = status != ReadStatus::Failed;
+    return {ended ? ReadStatus::End : ReadStatus::Failed, ended && reader.encoding.IsUtf8()};
+}
 
 std::vector<std::string> BatchFileLines(std::string_view bytes) {
-    if (const auto end = bytes.find(kEndOfText); end != std::string_view::npos) bytes = bytes.substr(0, end);
+    const ByteSource source = [&bytes](char* into, std::size_t room) -> long {
+        const std::size_t n = std::min(room, bytes.size());
+        bytes.copy(into, n);
+        bytes.remove_prefix(n);
+        return static_cast<long>(n);
+    };
     std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        lines.push_back(std::move(line));
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
+    ReadBatchLines(source, [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 

@@ -72,9 +72,13 @@ struct SavedAction {
 };
 std::array<SavedAction, NSIG> gSavedActions{};
 // The signal mask before the terminal was taken, and the one a wait for
-// input uses: the same, with a resize let through.
+// input uses: the same, with a resize let through.  The signals the host
+// itself holds back are the only ones it lets through again on leaving:
+// a signal the program holds meanwhile (the keyboard's, once its outcome
+// is decided: platform/keyboard_signals.h) stays held.
 sigset_t gMaskBefore;
 sigset_t gWaitMask;
+sigset_t gMaskAdded;
 bool gMaskTaken = false;
 
 // Async-signal-safe: only write and tcsetattr.
@@ -170,8 +174,12 @@ void TakeOverSignals(const termios& modesBefore) {
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&held, signal);
     gMaskTaken = sigprocmask(SIG_BLOCK, &held, &gMaskBefore) == 0;
     gWaitMask = gMaskBefore;
+    sigemptyset(&gMaskAdded);
     for (int signal = 1; signal < NSIG; ++signal)
-        if (sigismember(&held, signal) == 1 && sigismember(&gMaskBefore, signal) == 0) sigdelset(&gWaitMask, signal);
+        if (sigismember(&held, signal) == 1 && sigismember(&gMaskBefore, signal) == 0) {
+            sigdelset(&gWaitMask, signal);
+            sigaddset(&gMaskAdded, signal);
+        }
     for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
     for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
     InstallUnlessIgnored(kStopSignal, OnStopSignal);
@@ -214,7 +222,7 @@ void ReleaseSignals() {
         sigaction(signal, &saved.action, nullptr);
         saved.installed = false;
     }
-    if (gMaskTaken) sigprocmask(SIG_SETMASK, &gMaskBefore, nullptr);
+    if (gMaskTaken) sigprocmask(SIG_UNBLOCK, &gMaskAdded, nullptr);
     gMaskTaken = false;
 }
 

@@ -92,6 +92,17 @@ constexpr const char* kEchoOff = "ECHO OFF";
 constexpr const char* kChangeDirectory = "CD\\";
 constexpr const char* kStartMenu = "MENU ";
 
+// What no part of a line can hold: the line ends, the end-of-text mark and
+// the field delimiter.
+constexpr std::string_view kLineBreakers = "\r\n\x1A^";
+// What CD would read otherwise than as it stands: quotes, "$" (a variable,
+// "$(") and the backquote, and the shell's operators, which make the line
+// one for the shell.  Control characters are quoted too, and blanks at
+// either end, which CD would trim.
+constexpr std::string_view kReadByChangeDirectory = "'\"$`;&|<>";
+// In double quotes "$", the backquote and the double quote still act.
+constexpr std::string_view kActiveInDoubleQuotes = "$`\"";
+
 struct SetupColours {
     int foreground;
     int background;
@@ -273,6 +284,29 @@ void AppendSelection(Shell& shell, const SetupAnswers& answers) {
     LogQuickSetupAppend(shell, answers.menuFile, answers.description, answers.program, answers.targetPath);
 }
 
+// The refusal when the start folder's name cannot be written in the line
+// that comes back to it: the Quick Setup window with the present directory
+// and the reason, until a key.  Nothing is asked, made or written.
+constexpr int kRefusalRow = 9, kRefusalColumn = 7;
+constexpr std::array<const char*, 4> kRefusal = {
+    "The name of this folder holds a line end, a Ctrl+Z or a caret ^,",
+    "which no line of a menu file can hold, so a new selection could not",
+    "come back here.  Nothing is added.",
+    "Press any key.",
+};
+
+void RefuseStartFolder(Shell& shell) {
+    Pc& pc = shell.pc;
+    const SetupColours colours = ColoursFor(shell.menu);
+    OpenBox(pc, kMainTop, kMainLeft, kMainBottom, kMainRight, kDoubleLine, colours, colours.foreground, kMainTitle);
+    ShowPresentDirectory(shell, colours);
+    for (int k = 0; k < static_cast<int>(kRefusal.size()); ++k)
+        Print(pc, kRefusal[k], kRefusalRow + 2 * k, kRefusalColumn, colours);
+    Beep(pc);
+    while (ReadKey(pc).empty()) {
+    }
+}
+
 }  // namespace
 
 std::string NormaliseTargetPath(const std::string& path) {
@@ -293,15 +327,56 @@ std::string TypedInEncoding(const std::string& text, LineEncoding encoding) {
     return encoding == LineEncoding::Utf8 ? Utf8FromCp437(text) : text;
 }
 
+bool FolderFitsLine(const std::string& directory) {
+    return directory.find_first_of(kLineBreakers) == std::string::npos;
+}
+
 namespace {
 
-// Where a part of the line comes from, which decides how it is written.
-enum class PartSource { Typed, FileSystem };
+// A control character that the line keeps (the others become code 255).
+bool IsKeptControl(char c) {
+    return static_cast<unsigned char>(c) < ascii::kSpace && kLineBreakers.find(c) == std::string_view::npos;
+}
+
+bool NeedsQuotes(const std::string& path) {
+    if (path.empty()) return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return blank(path.front()) || blank(path.back()) || std::any_of(path.begin(), path.end(), IsKeptControl) ||
+           path.find_first_of(kReadByChangeDirectory) != std::string::npos;
+}
+
+}  // namespace
+
+std::string ChangeDirectoryPath(const std::string& path) {
+    if (!NeedsQuotes(path)) return path;
+    if (path.find('\'') == std::string::npos) return "'" + path + "'";
+    if (path.find_first_of(kActiveInDoubleQuotes) == std::string::npos) return '"' + path + '"';
+    std::string word;
+    std::size_t from = 0;
+    for (std::size_t quote; (quote = path.find('\'', from)) != std::string::npos; from = quote + 1) {
+        if (quote > from) word += "'" + path.substr(from, quote - from) + "'";
+        word += "\"'\"";
+    }
+    if (from < path.size()) word += "'" + path.substr(from) + "'";
+    return word;
+}
+
+namespace {
+
+// Where a part of the line comes from, which decides how it is written:
+// typed, or a name from the file system, or the start folder's name, of
+// which only what no line can hold is replaced.
+enum class PartSource { Typed, FileSystem, Folder };
+
+std::string FolderPart(std::string text) {
+    for (char& c : text)
+        if (kLineBreakers.find(c) != std::string_view::npos) c = kSanitisedDelimiter;
+    return text;
+}
 
 // A part from the file system keeps its bytes; only the code 255 put in
 // for a delimiter or control character is written in the file's encoding.
-std::string FileSystemPart(const std::string& text, LineEncoding encoding) {
-    const std::string safe = SafeLinePart(text);
+std::string FileSystemPart(const std::string& text, const std::string& safe, LineEncoding encoding) {
     if (encoding == LineEncoding::Cp437) return safe;
     const std::string mark = Utf8FromCp437(std::string(1, kSanitisedDelimiter));
     std::string part;
@@ -310,7 +385,11 @@ std::string FileSystemPart(const std::string& text, LineEncoding encoding) {
 }
 
 std::string EncodedPart(const std::string& text, PartSource source, LineEncoding encoding) {
-    if (source == PartSource::FileSystem) return FileSystemPart(text, encoding);
+    switch (source) {
+        case PartSource::FileSystem: return FileSystemPart(text, SafeLinePart(text), encoding);
+        case PartSource::Folder: return FileSystemPart(text, FolderPart(text), encoding);
+        case PartSource::Typed: break;
+    }
     return TypedInEncoding(SafeLinePart(text), encoding);
 }
 
@@ -319,15 +398,16 @@ std::string EncodedPart(const std::string& text, PartSource source, LineEncoding
 std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
                           const std::string& startDirectory, LineEncoding encoding) {
     using enum PartSource;
-    const std::string target = answers.targetPath + " ";
+    const std::string& target = answers.targetPath;
+    const std::string targetDirectory = target.substr(std::min<std::size_t>(3, target.size()));
     const std::array<std::pair<std::string, PartSource>, 8> parts = {{
         {answers.description, Typed},
         {kEchoOff, Typed},
-        {target.substr(0, 2), Typed},
-        {kChangeDirectory + target.substr(std::min<std::size_t>(3, target.size())), Typed},
+        {(target + " ").substr(0, 2), Typed},
+        {kChangeDirectory + ChangeDirectoryPath(targetDirectory) + " ", Typed},
         {answers.program, Typed},
         {startDrive, FileSystem},
-        {kChangeDirectory + startDirectory, FileSystem},
+        {kChangeDirectory + ChangeDirectoryPath(startDirectory), Folder},
         {kStartMenu + answers.menuFile, FileSystem},
     }};
     std::string line(1, kCaret);
@@ -335,26 +415,39 @@ std::string SelectionLine(const SetupAnswers& answers, const std::string& startD
     return line;
 }
 
+namespace {
+
+// The questions, the confirmation and the append, again from the start
+// after N.
+void AskAndAppend(Shell& shell) {
+    for (;;) {
+        std::optional<SetupAnswers> answers = AskAnswers(shell);
+        if (!answers) return;
+        const Confirmation confirmation = AwaitConfirmation(shell.pc);
+        if (confirmation == Confirmation::Again) {
+            RestoreScreen(shell.pc, shell.menuImage, kPage, kFast);
+            continue;
+        }
+        if (confirmation == Confirmation::Yes) {
+            Locate(shell.pc, std::nullopt, kErrorMessageColumn, false);
+            answers->targetPath = NormaliseTargetPath(answers->targetPath);
+            AppendSelection(shell, *answers);
+        }
+        return;
+    }
+}
+
+}  // namespace
+
 void QuickSetup(Shell& shell) {
     Pc& pc = shell.pc;
     // The cursor of the menu, put back on leaving even after a restart.
     const int row = CursorRow(pc);
     const int column = CursorColumn(pc);
-    for (;;) {
-        std::optional<SetupAnswers> answers = AskAnswers(shell);
-        if (!answers) break;
-        const Confirmation confirmation = AwaitConfirmation(pc);
-        if (confirmation == Confirmation::Again) {
-            RestoreScreen(pc, shell.menuImage, kPage, kFast);
-            continue;
-        }
-        if (confirmation == Confirmation::Yes) {
-            Locate(pc, std::nullopt, kErrorMessageColumn, false);
-            answers->targetPath = NormaliseTargetPath(answers->targetPath);
-            AppendSelection(shell, *answers);
-        }
-        break;
-    }
+    if (FolderFitsLine(shell.startDirectory))
+        AskAndAppend(shell);
+    else
+        RefuseStartFolder(shell);
     RestoreScreen(pc, shell.menuImage, kPage, kFast);
     Locate(pc, row, column, false);
 }

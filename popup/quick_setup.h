@@ -29,6 +29,21 @@ std::string NormaliseTargetPath(const std::string& path);
 // or a line.
 std::string SafeLinePart(std::string text);
 
+// Whether a folder's name can be written in a selection line at all: a
+// line end or a Ctrl+Z would end the line or the text, and a caret would
+// end the field, and no quoting carries them.  Quick Setup refuses to add
+// a selection that would change back to a folder whose name holds one.
+bool FolderFitsLine(const std::string& directory);
+
+// A path as a CD line of the calling script's companion writes it, so that
+// CD reads back exactly this path and runs nothing of it: as it stands
+// when CD would take it so, otherwise as one quoted shell word (CD takes
+// quotes, and neither operators nor "$" act inside single quotes).  A
+// path without a single quote goes in single quotes, one with single
+// quotes but no "$", backquote or double quote in double quotes, any other
+// in single quotes with each single quote written as "'" between them.
+std::string ChangeDirectoryPath(const std::string& path);
+
 // What the user gave: the normalised target path, the description, the
 // run program and the menu file chosen.
 struct SetupAnswers {
@@ -48,12 +63,16 @@ std::string TypedInEncoding(const std::string& text, LineEncoding encoding);
 // The selection line appended to the menu file (without its line end): it
 // changes to the program's drive and directory, runs the program, changes
 // back to the start drive and directory and starts the menu again with the
-// chosen menu file.  Every part goes through SafeLinePart.  In a UTF-8 file
-// the typed parts (description, target path, program) are written as
-// UTF-8; the parts that name the file system (start directory, menu file
-// name) keep their bytes, since the commands must name the same folder and
-// file, and only the code 255 that stands for a delimiter is written as
-// UTF-8.
+// chosen menu file.  The two CD paths are written as ChangeDirectoryPath
+// gives them.  Every part goes through SafeLinePart but the start
+// directory, which keeps every character that fits a line (it must name
+// the same folder); what would not fit (see FolderFitsLine, which the
+// caller checks first) still becomes code 255, so the line never splits.
+// In a UTF-8 file the typed parts (description, target path, program) are
+// written as UTF-8; the parts that name the file system (start directory,
+// menu file name) keep their bytes, since the commands must name the same
+// folder and file, and only the code 255 that stands for a delimiter is
+// written as UTF-8.
 std::string SelectionLine(const SetupAnswers& answers, const std::string& startDrive,
                           const std::string& startDirectory, LineEncoding encoding = LineEncoding::Cp437);
 

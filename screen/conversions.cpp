@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace korvel {
 
@@ -35,6 +36,11 @@ double TextNumber(std::string_view text) {
 // Done by hand: the maths library's lrint would be the only thing the
 // program loads that library for.
 long RoundHalfEven(double value) {
+    // Beyond long's range, and for NaN, the answer is lrint's for a value it
+    // cannot convert: the lowest long.  Converting such a value to long
+    // would be undefined.
+    constexpr double kLongLimit = 9223372036854775808.0;  // 2^63
+    if (!(value > -kLongLimit && value < kLongLimit)) return std::numeric_limits<long>::min();
     long whole = static_cast<long>(value);  // towards zero
     const double rest = value - static_cast<double>(whole);
     const bool odd = (whole & 1) != 0;

@@ -5,13 +5,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/keyboard_signals.h"
 #include "platform/pc.h"
 #include "platform/terminal_host.h"
 #include "platform/terminal_keys.h"
@@ -69,6 +72,11 @@ std::string MasterPromptLimit() {
            ", without Enter";
 }
 
+std::string PasswordTooLong() {
+    return "the password is longer than " + std::to_string(korvel::kLongestPassword) +
+           " characters, more than a line of a menu file holds";
+}
+
 int PrintPasswordField(std::string text) {
     const std::optional<std::u32string> characters = korvel::DecodeUtf8(text);
     korvel::ForgetSecret(text);
@@ -80,6 +88,10 @@ int PrintPasswordField(std::string text) {
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(untypable));
         return Complain(std::string("the password holds ") + code + ", which code page 437 has no code for",
                         korvel::kExitFailure);
+    }
+    if (codes->size() > korvel::kLongestPassword) {
+        korvel::ForgetSecret(*codes);
+        return Complain(PasswordTooLong(), korvel::kExitFailure);
     }
     const korvel::PromptFit fit = korvel::PromptsTaking(*codes);
     if (!fit.selectionPrompt && !fit.masterPrompt) {
@@ -100,9 +112,14 @@ int PrintPasswordField(std::string text) {
 
 int AnswerPassword(const std::optional<std::string>& text) {
     if (text) return PrintPasswordField(*text);
-    std::optional<std::string> line = korvel::ReadPasswordLine();
-    if (!line) return Complain("no password on standard input", korvel::kExitFailure);
-    return PrintPasswordField(std::move(*line));
+    std::string line;
+    switch (korvel::ReadPasswordLine(korvel::kLongestPasswordBytes, line)) {
+        case korvel::PasswordRead::Line: return PrintPasswordField(std::move(line));
+        case korvel::PasswordRead::NoInput: return Complain("no password on standard input", korvel::kExitFailure);
+        case korvel::PasswordRead::TooLong: return Complain(PasswordTooLong(), korvel::kExitFailure);
+        case korvel::PasswordRead::Failed: break;
+    }
+    return Complain(std::string("standard input: ") + std::strerror(errno), korvel::kExitFailure);
 }
 
 // The user the system log names: the login name of the real user.
@@ -137,10 +154,14 @@ int RunMenu(const korvel::CommandLine& line) {
     try {
         end = korvel::RunMenuShell(pc, options);
     } catch (const std::exception& failure) {
+        korvel::HoldKeyboardSignals();
         host.restore();
         std::fprintf(stderr, "korvel: %s\n", failure.what());
         return korvel::kExitFailure;
     }
+    // The outcome is decided (TEMP.BAT written, or not): no key typed while
+    // the terminal is given back may change it.
+    korvel::HoldKeyboardSignals();
     host.restore();
     if (!end.diagnostic.empty()) std::fprintf(stderr, "%s\n", end.diagnostic.c_str());
     return end.status;

@@ -5,13 +5,26 @@
 // the line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/line_reader.h"
+
 namespace korvel {
 
 inline constexpr int kHighestShift = 99;
+
+// The longest password a field is made for: the field (it and its two
+// digits) and, behind it, the rest of a header line (kHeaderRoom bytes for
+// "^TITLE^" and the ten settings) lie in the part of a line the menu keeps.
+// The master password prompt takes any length; the menu file cannot.
+inline constexpr std::size_t kHeaderRoom = 1024;
+inline constexpr std::size_t kLongestPassword = kLineCap - 2 - kHeaderRoom;
+// The same as typed UTF-8 text: every character of code page 437 takes at
+// most three bytes; a CR may stand before the line's LF.
+inline constexpr std::size_t kLongestPasswordBytes = 3 * kLongestPassword + 1;
 
 // Whether a stored field may hold the code: not a caret or tilde (they
 // would split the line's fields), not a control code or DEL (line ends,

@@ -5,8 +5,9 @@
 
 #include <array>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 
 namespace korvel {
 
@@ -32,9 +33,49 @@ void CatchEndingSignals(void (*handler)(int)) {
     }
 }
 
+// Wipes bytes of a secret's storage that are given up.
+void Wipe(char* from, std::size_t count) {
+    volatile char* cell = from;
+    for (std::size_t i = 0; i < count; ++i) cell[i] = '\0';
+}
+
+// Reads up to the first LF into one buffer made at its full size at once,
+// so that no copy of the secret is left in storage given back; at most
+// longestBytes + 1 bytes, the last telling a line that is too long.
+PasswordRead ReadBoundedLine(std::size_t longestBytes, std::string& line) {
+    std::string buffer(longestBytes + 1, '\0');
+    std::size_t got = 0;
+    std::size_t end = std::string::npos;
+    while (end == std::string::npos && got < buffer.size()) {
+        const ssize_t n = read(STDIN_FILENO, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Wipe(buffer.data(), got);
+            return PasswordRead::Failed;
+        }
+        if (n == 0) break;
+        const auto* found = static_cast<const char*>(std::memchr(buffer.data() + got, '\n', static_cast<std::size_t>(n)));
+        got += static_cast<std::size_t>(n);
+        if (found) end = static_cast<std::size_t>(found - buffer.data());
+    }
+    if (end == std::string::npos && got == buffer.size()) {
+        Wipe(buffer.data(), got);
+        return PasswordRead::TooLong;
+    }
+    if (end == std::string::npos) {
+        if (got == 0) return PasswordRead::NoInput;
+        end = got;  // a last line without its end
+    }
+    if (end > 0 && buffer[end - 1] == '\r') --end;
+    Wipe(buffer.data() + end, got - end);
+    buffer.resize(end);
+    line.swap(buffer);
+    return PasswordRead::Line;
+}
+
 }  // namespace
 
-std::optional<std::string> ReadPasswordLine() {
+PasswordRead ReadPasswordLine(std::size_t longestBytes, std::string& line) {
     const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedModes) == 0;
     if (terminal) {
         termios quiet = savedModes;
@@ -44,15 +85,14 @@ std::optional<std::string> ReadPasswordLine() {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
         std::fputs("Password: ", stderr);
     }
-    std::string line;
-    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    const PasswordRead read = ReadBoundedLine(longestBytes, line);
     if (terminal) {
+        const int readError = errno;
         tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
         CatchEndingSignals(SIG_DFL);
+        errno = readError;
     }
-    if (!read && line.empty()) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    return read;
 }
 
 }  // namespace korvel

@@ -3,13 +3,19 @@
 // meanwhile puts the terminal's echo back first.
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 
 namespace korvel {
 
-// One line of standard input, without its line end; nothing at the end of
-// the input.
-std::optional<std::string> ReadPasswordLine();
+// What reading the line came to.
+enum class PasswordRead { Line, NoInput, TooLong, Failed };
+
+// One line of standard input into line, without its line end (LF, or CR
+// LF).  At most longestBytes + 1 bytes are read, whatever the input is (a
+// pipe without a line end, /dev/zero): a line longer than longestBytes is
+// TooLong and line stays empty.  NoInput when the input ends before a
+// line; Failed when a read fails (errno tells why).
+PasswordRead ReadPasswordLine(std::size_t longestBytes, std::string& line);
 
 }  // namespace korvel

@@ -82,5 +82,46 @@ TEST(BatchLine, CommandsAndTheirArguments) {
     }
 }
 
+// As DOS reads a line, ";", "," and "=" end a command word as a blank does,
+// and are no part of what follows: "REM;rm x" is a remark, never a command
+// for the shell, and the separator never reaches the shell's text.
+TEST(BatchLine, SemicolonCommaAndEqualsEndTheCommandWord) {
+    using C = BatchCommand;
+    const Case cases[] = {
+        {"REM;touch INJ", C::Remark, ""},
+        {"REM,touch INJ", C::Remark, ""},
+        {"rem=touch INJ", C::Remark, ""},
+        {"@REM;touch INJ", C::Remark, "", false, "REM;touch INJ"},
+        {"REM;", C::Remark, ""},
+        {"REMARK;x", C::ShellCommand, "REMARK;x"},
+        {"ECHO;hello", C::EchoText, "hello"},
+        {"ECHO,hello, world", C::EchoText, "hello, world"},
+        {"ECHO=", C::EchoState, ""},
+        {"ECHO;OFF", C::EchoOff, ""},
+        {"ECHO;x > OUT", C::ShellCommand, "echo x > OUT"},
+        {"ECHO,x|cat", C::ShellCommand, "echo x|cat"},
+        {"CLS;touch INJ", C::ClearScreen, ""},
+        {"cls,", C::ClearScreen, ""},
+        {"CD;\\TMP", C::ChangeDirectory, "\\TMP"},
+        {"CD,..", C::ChangeDirectory, ".."},
+        {"CD=", C::ChangeDirectory, ""},
+        {"CHDIR;Menu", C::ChangeDirectory, "Menu"},
+        {"CD;/tmp;ls", C::ShellCommand, "cd /tmp;ls"},
+        {"CDX;y", C::ShellCommand, "CDX;y"},
+        {"MENU;GAMES.KAV", C::StartMenu, "GAMES.KAV"},
+        {"menu,", C::StartMenu, ""},
+        {"MENU=A.KAV B", C::StartMenu, "A.KAV B"},
+        {"MENUS;x", C::ShellCommand, "MENUS;x"},
+        {"ls;touch x", C::ShellCommand, "ls;touch x"},
+    };
+    for (const Case& c : cases) {
+        const BatchLine line = ClassifyBatchLine(c.line);
+        EXPECT_EQ(line.command, c.command) << '"' << c.line << '"';
+        EXPECT_EQ(line.argument, c.argument) << '"' << c.line << '"';
+        EXPECT_EQ(line.shown, c.shown) << '"' << c.line << '"';
+        EXPECT_EQ(line.text, c.text ? c.text : c.line) << '"' << c.line << '"';
+    }
+}
+
 }  // namespace
 }  // namespace korvel

@@ -2,10 +2,13 @@
 // their own: what it shows, where its commands run, what it reports.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -353,6 +356,54 @@ TEST_F(BatchRun, BatchFileNameMatchedWithoutCase) {
     const Outcome o = Run(root_);
     EXPECT_EQ(o.status, 0) << o.errors;
     EXPECT_EQ(o.shown, "lower-case name\n");
+}
+
+// Only a regular file is read: a FIFO (nobody writing it), a device, a
+// folder, or a link to one of them is refused at once, nothing run.
+TEST_F(BatchRun, BatchFileThatIsNoRegularFileIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root_ / "TEMP.BAT");
+        c.make(root_ / "TEMP.BAT");
+        const Outcome o = Run(root_, "", "LC_ALL=C timeout 10");
+        EXPECT_EQ(o.status, 1) << c.what << o.errors;
+        EXPECT_NE(o.errors.find("TEMP.BAT: not a regular file"), std::string::npos) << c.what << ": " << o.errors;
+        EXPECT_EQ(o.shown, "") << c.what;
+        EXPECT_EQ(o.report, "") << c.what;
+    }
+}
+
+// The most memory any child of the test has held so far, in KiB.
+long ChildrenPeakKiB() {
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// A regular file of any size is read line by line in bounded memory: a
+// sparse file of 512 MiB, its first line cut to the line reader's cap,
+// still runs the lines after it, and no process held a fifth of its size.
+TEST_F(BatchRun, HugeBatchFileIsReadInBoundedMemory) {
+    constexpr std::uintmax_t kHuge = 512u << 20;  // 512 MiB of NULs in one line
+    {
+        std::ofstream out(root_ / "TEMP.BAT", std::ios::binary);
+        out << "@ECHO OFF\r\n";
+    }
+    fs::resize_file(root_ / "TEMP.BAT", kHuge);
+    std::ofstream(root_ / "TEMP.BAT", std::ios::binary | std::ios::app) << "\r\nECHO after\r\nMENU X.KAV\r\n";
+    const Outcome o = Run(root_);
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_LT(ChildrenPeakKiB(), static_cast<long>(kHuge / 1024 / 5));
+    EXPECT_NE(o.shown.find("after\n"), std::string::npos) << o.shown.size();
+    EXPECT_EQ(o.report, root_.string() + "|1|1|X.KAV|");
 }
 
 TEST_F(BatchRun, MissingBatchFileFailsWithoutReport) {

@@ -60,6 +60,7 @@ std::vector<std::string> LinesOf(const fs::path& path) {
 
 struct Ending {
     int status = -1;  // exit status, or 128 + the signal that ended it
+    bool bySignal = false;
     std::string out, err;
 };
 
@@ -116,6 +117,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (ended == pid) {
             ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            ending.bySignal = WIFSIGNALED(status);
         } else {
             kill(-pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -254,8 +256,9 @@ bool EndsWithin(pid_t pid) {
     return Ended(pid);
 }
 
-// A hang-up or TERM ends the script at once, passes the signal on to the
-// program running, korvel or a selection's, and takes the folder with it.
+// A signal whose default is to end a program ends the script at once,
+// passes the signal on to the program running, korvel or a selection's,
+// takes the folder with it, and ends the script as that signal ends it.
 // A hang-up is told to the session's leader only, so the script gets it
 // alone; a TERM may come to the whole group.
 TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
@@ -265,8 +268,10 @@ TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
         bool inKorvel;   // korvel is running, else a selection's program
     };
     const Case cases[] = {
-        {SIGHUP, false, true}, {SIGHUP, false, false}, {SIGHUP, true, true},
-        {SIGTERM, false, true}, {SIGTERM, true, false},
+        {SIGHUP, false, true},   {SIGHUP, false, false},  {SIGHUP, true, true},    {SIGTERM, false, true},
+        {SIGTERM, true, false},  {SIGUSR1, false, true},  {SIGUSR1, false, false}, {SIGUSR2, false, true},
+        {SIGALRM, false, true},  {SIGALRM, false, false}, {SIGPIPE, false, true},  {SIGVTALRM, false, false},
+        {SIGPROF, false, true},  {SIGRTMIN + 2, false, true}, {SIGRTMAX, false, false},
     };
     for (const Case& c : cases) {
         for (const char* name : {"calls.log", "holding", "hold.2", "start/line.pid"}) fs::remove(root_ / name);
@@ -285,6 +290,7 @@ TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
         kill(c.group ? -pid : pid, c.signal);
         const Ending ending = Finish(pid);
         EXPECT_EQ(ending.status, 128 + c.signal) << c.signal << ending.err;
+        EXPECT_TRUE(ending.bySignal) << c.signal;
         EXPECT_TRUE(EndsWithin(program)) << c.signal << (c.inKorvel ? " korvel" : " a selection's program");
         EXPECT_TRUE(TmpIsEmpty()) << c.signal;
     }

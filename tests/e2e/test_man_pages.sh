@@ -98,7 +98,7 @@ goes to /bin/sh whole
 --batch-dir DIR
 --batch-dir=DIR
 SIGNALS
-status 129 or 143
+ends as that signal ends it (status 128 + the signal's number
 2 An unknown option.
 TMPDIR
 exec menu --no-setup MAIN.KAV

@@ -54,6 +54,35 @@ modes_restored || fail "Ctrl+C at the prompt left the echo off"
 [ "$(printf 's3cret!\n' | "$KORVEL" --password 2>"$WORK/err")" = "$master" ] || fail "the piped field differs"
 [ ! -s "$WORK/err" ] || fail "the piped form wrote to stderr: $(cat "$WORK/err")"
 
+# Bounded input: an endless input without a line end is refused after a
+# bounded read (under a memory limit far below what reading it whole would
+# take), as is a line one character longer than a menu line can hold with
+# its header; the longest one makes a field that a menu file still reads.
+longest=64510
+too_long() {
+    local what=$1 status
+    shift
+    "$@" >"$WORK/out" 2>"$WORK/err"
+    status=$?
+    [ $status = 1 ] || fail "$what ended with $status"
+    [ ! -s "$WORK/out" ] || fail "$what printed a field of $(wc -c <"$WORK/out") bytes"
+    grep -q "^korvel: the password is longer than $longest characters" "$WORK/err" ||
+        fail "$what gave no message: $(head -c 200 "$WORK/err")"
+}
+# The sanitizers' build reserves far more address space than the limit:
+# there the time limit alone tells that the read stopped.
+memory_limit="ulimit -v 200000;"
+[ -n "${ASAN_OPTIONS:-}" ] && memory_limit=
+too_long "--password </dev/zero" bash -c "$memory_limit exec timeout 20 '$KORVEL' --password </dev/zero"
+head -c $((longest + 1)) /dev/zero | tr '\0' a >"$WORK/long"
+too_long "a piped line of $((longest + 1))" "$KORVEL" --password <"$WORK/long"
+too_long "--password with $((longest + 1)) characters" "$KORVEL" --password "$(cat "$WORK/long")"
+head -c $longest /dev/zero | tr '\0' a >"$WORK/long"
+field=$("$KORVEL" --password <"$WORK/long" 2>/dev/null) || fail "the longest password was refused"
+[ ${#field} = $((longest + 2)) ] || fail "the longest password's field has ${#field} characters"
+printf '%s^LONG^1^14^3^0^7^1^15^11^14^1^\r\n^Open^ECHO OPEN^\r\n' "$field" >"$WORK/LONG.KAV"
+"$KORVEL" --check "$WORK/LONG.KAV" 2>"$WORK/err" || fail "the longest field does not fit a menu file: $(cat "$WORK/err")"
+
 # The fields in a menu file: the master password, then the selection's.
 {
     printf '%s^PASSWORD MENU^1^14^3^0^7^1^15^11^14^1^\r\n' "$master"

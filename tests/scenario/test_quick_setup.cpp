@@ -676,24 +676,51 @@ TEST(QuickSetup, FolderForAUtf8MenuIsMadeUnderTheNameTheLineGivesIt) {
     EXPECT_TRUE(IsUtf8Text(t.MenuFileBytes()));
 }
 
-// A start directory and a menu file name with carets come from the file
-// system, not the keyboard: they still cannot split the line.
-TEST(QuickSetup, CaretsInTheStartDirectoryAndMenuFileNameCannotSplitTheLine) {
+// A menu file name with a caret comes from the file system, not the
+// keyboard: it still cannot split the line.
+TEST(QuickSetup, CaretInTheMenuFileNameCannotSplitTheLine) {
     Scenario s;
-    s.StartIn("TOOLS^X");
-    s.File("TOOLS^X/MAIN.KAV", kMenu);
-    s.File("TOOLS^X/M^N.KAV", kMenu);
+    s.StartIn("TOOLS");
+    s.File("TOOLS/MAIN.KAV", kMenu);
+    s.File("TOOLS/M^N.KAV", kMenu);
     s.Extended(scan::kF4);
-    s.Then([&s](Pc&) { EXPECT_EQ(s.Text(6, 7, 34), "Present drive\\path is   C:\\TOOLS^X"); });
     s.Keys(3, ascii::kEnter, scan::kEnter);
     s.Extended(scan::kDown);  // MAIN.KAV, then M^N.KAV
     s.Enter();
     s.Type("Y");
     s.Wait(Ms(100));
     EXPECT_EQ(s.Run(), std::nullopt);
-    EXPECT_EQ(s.Read("TOOLS^X/M^N.KAV"),
-              kMenu + "^Description^ECHO OFF^C:^CD\\lotus ^LOTUS^C:^CD\\TOOLS" + kFF + "X^MENU M" + kFF + "N.KAV^\r\n");
-    EXPECT_EQ(s.Read("TOOLS^X/MAIN.KAV"), kMenu);
+    EXPECT_EQ(s.Read("TOOLS/M^N.KAV"),
+              kMenu + "^Description^ECHO OFF^C:^CD\\lotus ^LOTUS^C:^CD\\TOOLS^MENU M" + kFF + "N.KAV^\r\n");
+    EXPECT_EQ(s.Read("TOOLS/MAIN.KAV"), kMenu);
+}
+
+// A start folder whose name no line can hold (a caret, a line end, a
+// Ctrl+Z) is refused at once: F4 shows why, asks nothing, and any key
+// brings the menu back with every file as it was.
+TEST(QuickSetup, StartFolderThatNoLineCanHoldIsRefused) {
+    for (const std::string folder : {"TOOLS^X", "TWO\nLINES", "END\x1AX"}) {
+        Scenario s;
+        s.StartIn(folder);
+        s.File(folder + "/MAIN.KAV", kMenu);
+        ScreenImage menu{}, refusal{}, after{};
+        s.Wait(Ms(100));
+        s.Then([&](Pc& pc) { std::memcpy(menu.data(), pc.shownPage(), kPageBytes); });
+        s.Extended(scan::kF4);
+        s.Then([&](Pc& pc) {
+            std::memcpy(refusal.data(), pc.shownPage(), kPageBytes);
+            EXPECT_EQ(s.Text(9, 7, 64), "The name of this folder holds a line end, a Ctrl+Z or a caret ^,") << folder;
+            EXPECT_EQ(s.Text(15, 7, 14), "Press any key.") << folder;
+        });
+        s.Type("Y");  // any key: no confirmation is asked
+        s.Wait(Ms(100));
+        s.Then([&](Pc& pc) { std::memcpy(after.data(), pc.shownPage(), kPageBytes); });
+        EXPECT_EQ(s.Run(), std::nullopt);
+        EXPECT_NE(refusal, menu) << folder;
+        EXPECT_EQ(after, menu) << folder;
+        EXPECT_EQ(s.Read(folder + "/MAIN.KAV"), kMenu) << folder;
+        EXPECT_FALSE(s.Exists("lotus")) << folder;
+    }
 }
 
 TEST(QuickSetup, LongStartDirectoryIsCutAtTheScreenEdge) {

@@ -1,11 +1,15 @@
 // The end of input that is a hang-up: a terminal whose other side has gone,
-// a pipe whose writer closed; and the inputs that only have nothing yet.
+// a pipe whose writer closed; the inputs that only have nothing yet; and
+// the signal mask that leaving gives back.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/keyboard_signals.h"
 #include "platform/terminal_signals.h"
 
 namespace korvel {
@@ -74,6 +78,27 @@ TEST(TerminalSignals, ClosedDescriptorIsGone) {
     close(reader);
     pipe.ends[0] = -1;
     EXPECT_EQ(WaitForInput(reader, 0), InputWait::Gone);
+}
+
+// Leaving lets through only what the host itself held back (a resize):
+// the keyboard's signals, held by the program once its outcome is decided,
+// stay held, so a Ctrl+C typed as the terminal's modes come back can no
+// longer end it.  In a child, whose handlers and mask the test may change.
+TEST(TerminalSignals, LeavingKeepsTheSignalsTheProgramHoldsMeanwhile) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TakeOverSignals(termios{});
+        HoldKeyboardSignals();
+        ReleaseSignals();
+        sigset_t now;
+        sigprocmask(SIG_BLOCK, nullptr, &now);
+        const bool held = sigismember(&now, SIGINT) == 1 && sigismember(&now, SIGQUIT) == 1 &&
+                          sigismember(&now, SIGTSTP) == 1;
+        _exit(held && sigismember(&now, SIGWINCH) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

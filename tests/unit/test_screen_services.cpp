@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/simulation_host.h"
 #include "screen/console.h"
@@ -20,6 +21,16 @@ TEST(Conversions, TextNumberReadsTheLeadingNumber) {
     const Case cases[] = {{"12", 12},   {"  7.5", 7.5}, {"-3x", -3}, {"abc", 0}, {"", 0},
                           {"+4", 4},    {"1.2.3", 1.2}, {" - 5", 0}, {".5", 0.5}, {"0012", 12}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextNumber(c.text), c.value) << c.text;
+}
+
+// A menu file's number may be far outside long's range: the answer is then
+// the lowest long, as lrint gives, never undefined behaviour.
+TEST(Conversions, RoundingANumberBeyondLongGivesTheLowestLong) {
+    const double cases[] = {1e20, -1e20, 9223372036854775808.0, std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double value : cases) EXPECT_EQ(RoundHalfEven(value), std::numeric_limits<long>::min()) << value;
+    EXPECT_EQ(RoundHalfEven(9007199254740993.0), 9007199254740992L);
+    EXPECT_EQ(RoundHalfEven(-4611686018427387904.0), -4611686018427387904L);
 }
 
 TEST(Conversions, RoundingHalvesToEven) {

@@ -1,0 +1,91 @@
+#!/bin/bash
+# Signals sent to `menu` from outside, while korvel shows the menu and
+# while a selection's program runs: each signal whose default is to end a
+# program ends the program too, removes the private folder, gives the
+# terminal its modes back, and ends `menu` as that signal ends it.
+# Ctrl+C and Ctrl+\ are the keyboard's: they never end the menu.
+SOCKET=menusig
+. "$(dirname "$0")/e2e_lib.sh"
+export LANG=C.UTF-8
+
+mkdir "$WORK/tmp"
+printf '%s\r\n' '^SIGNAL MENU^1^14^3^0^7^1^15^11^14^1^' \
+    '^Wait^@ECHO OFF^echo $$ > program.pid; exec sleep 600^MENU MAIN.KAV^' >"$WORK/MAIN.KAV"
+
+# menu in the pane, its process id in menu.pid (exec keeps it), its end
+# and the terminal's modes before and after recorded.  As started from an
+# interactive shell (job control), menu leads its own process group, in the
+# terminal's foreground, and the selections' programs are in that group.
+cat >"$WORK/run.sh" <<RUNNER
+set -m
+cd "$WORK" || exit 1
+ulimit -c 0
+stty -g > stty.before
+TMPDIR="$WORK/tmp" sh -c 'echo \$\$ > menu.pid; exec "\$0"' "$BIN_DIR/menu"
+echo "ENDED-WITH-\$?"
+stty -g > stty.after
+exec sleep 600
+RUNNER
+
+start_menu() {
+    rm -f "$WORK"/menu.pid "$WORK"/program.pid "$WORK"/stty.*
+    start "bash $WORK/run.sh"
+    wait_for "SIGNAL MENU"
+    wait_for "(A) Wait"
+    [ -n "$(ls -A "$WORK/tmp")" ] || fail "menu made no private folder"
+}
+
+# The program menu runs now: korvel, or the selection's sleep.
+running_program() {
+    if [ -e "$WORK/program.pid" ]; then cat "$WORK/program.pid"; else pgrep -P "$(cat "$WORK/menu.pid")" -x korvel; fi
+}
+
+signal_number() { kill -l "$1"; }
+
+check_end() {
+    local signal=$1 program=$2 where=$3
+    wait_for "ENDED-WITH-$((128 + $(signal_number "$signal")))"
+    wait_file "$WORK/stty.after"
+    cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "$signal $where left the terminal's modes changed"
+    wait_until "$signal $where left the program $program running" bash -c "! kill -0 $program 2>/dev/null"
+    [ -z "$(ls -A "$WORK/tmp")" ] || fail "$signal $where left the private folder: $(ls "$WORK/tmp")"
+}
+
+for signal in HUP TERM USR1 USR2 ALRM PIPE VTALRM PROF XCPU ABRT RTMIN+2; do
+    # While korvel shows the menu.
+    start_menu
+    program=$(running_program)
+    [ -n "$program" ] || fail "no korvel under menu"
+    kill -s "$signal" "$(cat "$WORK/menu.pid")"
+    check_end "$signal" "$program" "in the menu"
+done
+
+for signal in HUP USR1 ALRM RTMIN+2; do
+    # While a selection's program runs.
+    start_menu
+    keys a
+    wait_file "$WORK/program.pid"
+    program=$(running_program)
+    kill -s "$signal" "$(cat "$WORK/menu.pid")"
+    check_end "$signal" "$program" "in a selection"
+done
+
+# The keyboard's signals stop the selection's program and the menu comes
+# back; sent to menu alone while korvel runs, they do nothing.
+start_menu
+for key in C-c 'C-\'; do
+    keys a
+    wait_file "$WORK/program.pid"
+    keys "$key"
+    wait_until "$key did not end the selection's program" bash -c "! kill -0 $(cat "$WORK/program.pid") 2>/dev/null"
+    rm -f "$WORK/program.pid"
+    wait_for "(A) Wait"
+done
+for signal in INT QUIT; do
+    kill -s "$signal" "$(cat "$WORK/menu.pid")"
+done
+sleep 0.3
+on_screen "ENDED-WITH" && fail "a keyboard signal ended menu"
+keys a
+wait_file "$WORK/program.pid"
+echo "PASS"
