@@ -108,3 +108,27 @@ type_field() {
     keys -l "$1"
     wait_for "$1"
 }
+
+# Adds a selection through Quick Setup, from the menu to its end: F4, the
+# program's folder PATH, DESCRIPTION, the PROGRAM to run, the first menu
+# file offered (MAIN.KAV) and yes.
+quick_setup_add() {
+    keys F4
+    wait_for "Enter drive\\path program will be run on:"
+    clear_field 8
+    type_field "$1"
+    keys Enter
+    wait_for "Enter program description:"
+    clear_field 11
+    type_field "$2"
+    keys Enter
+    wait_for "Enter run program:"
+    clear_field 5
+    type_field "$3"
+    keys Enter
+    wait_for "MAIN    .KAV"
+    keys Enter
+    wait_for "Is this correct  [ Y/N ]"
+    keys y
+    wait_gone "Quick Setup Screen"
+}

@@ -30,36 +30,14 @@ start_menu_in() {
     wait_for "(A) Reload"
 }
 
-# Quick Setup: the program's folder PROG, "touch RAN" run there, added to
-# MAIN.KAV.
-add_selection() {
-    keys F4
-    wait_for "Enter drive\\path program will be run on:"
-    clear_field 8
-    type_field "C:\\$DOS_WORK\\PROG"
-    keys Enter
-    wait_for "Enter program description:"
-    clear_field 11
-    type_field "Added here"
-    keys Enter
-    wait_for "Enter run program:"
-    clear_field 5
-    type_field "touch RAN"
-    keys Enter
-    wait_for "MAIN    .KAV"
-    keys Enter
-    wait_for "Is this correct  [ Y/N ]"
-    keys y
-    wait_gone "Quick Setup Screen"
-}
-
 n=0
 for name in 'w;touch INJ;x' 'w$(touch INJ)x' 'w`touch INJ`x' "Ann's games" 'two  words' '$HOME' 'a&&b'; do
     n=$((n + 1))
     title="FOLDER NUMBER $n"
     rm -f "$WORK/PROG/RAN"
     start_menu_in "$name" "$title"
-    add_selection
+    # Quick Setup: the program's folder PROG, "touch RAN" run there.
+    quick_setup_add "C:\\$DOS_WORK\\PROG" "Added here" "touch RAN"
     cmp -s "$WORK/$name/MAIN.KAV" "$WORK/main.orig" && fail "nothing was added in $name"
     # A loads MAIN.KAV again, which now holds the new selection; B runs it.
     keys a

@@ -17,24 +17,7 @@ start "$BIN_DIR/korvel MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
 wait_for "QUICK SETUP ENDS"
 wait_for "(A) Write notes"
 
-keys F4
-wait_for "Enter drive\\path program will be run on:"
-clear_field 8
-type_field "C:\\$DOS_WORK\\TOOLS"
-keys Enter
-wait_for "Enter program description:"
-clear_field 11
-type_field "Coffee list"
-keys Enter
-wait_for "Enter run program:"
-clear_field 5
-type_field "printf Café>out.txt"
-keys Enter
-wait_for "MAIN    .KAV"
-keys Enter
-wait_for "Is this correct  [ Y/N ]"
-keys y
-wait_gone "Quick Setup Screen"
+quick_setup_add "C:\\$DOS_WORK\\TOOLS" "Coffee list" "printf Café>out.txt"
 wait_for "(A) Write notes"
 
 # One line more: the last line ended first, the new line, then the Ctrl+Z.

@@ -58,24 +58,7 @@ grep -aq "secretg" "$WORK/syslog" && fail "what was typed at the prompt reached 
 write_runner --syslog MAIN.KAV
 start_runner
 wait_for "(B) Show date"
-keys F4
-wait_for "Enter drive\\path program will be run on:"
-clear_field 8
-type_field "C:\\$DOS_WORK\\GAMES"
-keys Enter
-wait_for "Enter program description:"
-clear_field 11
-type_field "Chess"
-keys Enter
-wait_for "Enter run program:"
-clear_field 5
-type_field "chess -x"
-keys Enter
-wait_for "MAIN    .KAV"
-keys Enter
-wait_for "Is this correct  [ Y/N ]"
-keys y
-wait_gone "Quick Setup Screen"
+quick_setup_add "C:\\$DOS_WORK\\GAMES" "Chess" "chess -x"
 expect_messages "$NOTICE korvel: user $USER_NAME added selection \"Chess\" (command \"chess -x\" in \"C:\\$DOS_WORK\\GAMES\") to $WORK/MAIN.KAV"
 kill "$(korvel_pid)"
 exit_status >/dev/null
