@@ -12,8 +12,8 @@ namespace korvel {
 void StartIdleCount(Pc& pc);
 
 // Serves the host (see Host::pump, with mayWait); a key, a mouse press or
-// a wheel step that arrives starts the count again, and once the limit has passed without one and
-// none is waiting, pc.idle.expire is called.
+// a wheel step that arrives starts the count again, and once the limit has
+// passed without one and none is waiting, pc.idle.expire is called.
 void ServeKeyboard(Pc& pc);
 
 }  // namespace korvel
