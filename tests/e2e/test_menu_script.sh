@@ -33,15 +33,16 @@ menu_file "$WORK/Games/GAMES.KAV" \
     "^GAMES MENU^$HEADER_COLOURS" \
     "^Back^ECHO OFF^CD ..^pwd > BACK.TXT^MENU^"
 
-# What a person types first: the usage, begun the same way by all three
+# What a person types first: the usage, begun the same way by all four
 # programs, and the version.
 "$BIN_DIR/menu" --help | grep -q '^Usage: menu \[--no-setup\] \[--no-mouse\] \[--syslog\] \[--idle-logout SECONDS\] \[MENUFILE\]$' || fail "menu --help shows no usage"
-for program in korvel menu korvel-batch; do
+for program in korvel menu korvel-batch korvel-login; do
     first=$("$BIN_DIR/$program" --help | head -n 1)
     [[ $first == "Usage: $program "* ]] || fail "$program --help begins \"$first\""
 done
 [[ "$("$BIN_DIR/menu" --version)" =~ ^menu\ [0-9]+\.[0-9]+$ ]] || fail "menu --version: $("$BIN_DIR/menu" --version)"
 [ "$("$BIN_DIR/korvel-batch" --version)" = "korvel-batch ${BASH_REMATCH[0]#menu }" ] || fail "the versions differ"
+[ "$("$BIN_DIR/korvel-login" --version)" = "korvel-login ${BASH_REMATCH[0]#menu }" ] || fail "korvel-login's version differs"
 "$BIN_DIR/menu" --bogus 2>/dev/null
 [ $? = 2 ] || fail "an unknown option did not end menu with 2"
 
