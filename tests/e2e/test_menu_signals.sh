@@ -51,7 +51,7 @@ check_end() {
     [ -z "$(ls -A "$WORK/tmp")" ] || fail "$signal $where left the private folder: $(ls "$WORK/tmp")"
 }
 
-for signal in HUP TERM USR1 USR2 ALRM PIPE VTALRM PROF XCPU ABRT RTMIN+2; do
+for signal in HUP TERM USR1 USR2 ALRM PIPE VTALRM PROF XCPU XFSZ ABRT RTMIN+2; do
     # While korvel shows the menu.
     start_menu
     program=$(running_program)
