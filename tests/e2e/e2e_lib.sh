@@ -84,6 +84,11 @@ off_screen() { ! on_screen "$1"; }
 wait_for() { wait_until "\"$1\" never appeared" on_screen "$1"; }
 wait_gone() { wait_until "\"$1\" stayed on the screen" off_screen "$1"; }
 wait_file() { wait_until "$1 was never made" test -e "$1"; }
+# Waits for FILE to hold whole lines: a shell's redirection makes the file
+# before the command writes into it, so a file of a status, a process number
+# or the terminal's modes is read only once its last line has ended.
+written() { [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ]; }
+wait_written() { wait_until "$1 was never written" written "$1"; }
 
 # Four wrong master passwords lock the menu for good.
 lock_out() {

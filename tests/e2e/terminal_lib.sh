@@ -32,7 +32,7 @@ RUNNER
 start_runner() {
     rm -f "$WORK/status" "$WORK/stty.before" "$WORK/stty.after" "$WORK/korvel.pid"
     start_sized "${1:-80}" "${2:-25}" "bash $WORK/run.sh"
-    wait_file "$WORK/korvel.pid"
+    wait_written "$WORK/korvel.pid"
 }
 
 korvel_pid() { cat "$WORK/korvel.pid"; }
@@ -54,8 +54,8 @@ keys_read() {
 
 # Waits for korvel to end and prints its exit status.
 exit_status() {
-    wait_file "$WORK/status"
-    wait_file "$WORK/stty.after"
+    wait_written "$WORK/status"
+    wait_written "$WORK/stty.after"
     cat "$WORK/status"
 }
 

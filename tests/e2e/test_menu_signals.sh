@@ -45,8 +45,9 @@ signal_number() { kill -l "$1"; }
 check_end() {
     local signal=$1 program=$2 where=$3
     wait_for "ENDED-WITH-$((128 + $(signal_number "$signal")))"
-    wait_file "$WORK/stty.after"
-    cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "$signal $where left the terminal's modes changed"
+    wait_written "$WORK/stty.after"
+    cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
+        fail "$signal $where left the terminal's modes changed: $(cat "$WORK/stty.before") became $(cat "$WORK/stty.after")"
     wait_until "$signal $where left the program $program running" bash -c "! kill -0 $program 2>/dev/null"
     [ -z "$(ls -A "$WORK/tmp")" ] || fail "$signal $where left the private folder: $(ls "$WORK/tmp")"
 }
@@ -64,7 +65,7 @@ for signal in HUP USR1 ALRM RTMIN+2; do
     # While a selection's program runs.
     start_menu
     keys a
-    wait_file "$WORK/program.pid"
+    wait_written "$WORK/program.pid"
     program=$(running_program)
     kill -s "$signal" "$(cat "$WORK/menu.pid")"
     check_end "$signal" "$program" "in a selection"
@@ -75,7 +76,7 @@ done
 start_menu
 for key in C-c 'C-\'; do
     keys a
-    wait_file "$WORK/program.pid"
+    wait_written "$WORK/program.pid"
     keys "$key"
     wait_until "$key did not end the selection's program" bash -c "! kill -0 $(cat "$WORK/program.pid") 2>/dev/null"
     rm -f "$WORK/program.pid"
@@ -87,5 +88,5 @@ done
 sleep 0.3
 on_screen "ENDED-WITH" && fail "a keyboard signal ended menu"
 keys a
-wait_file "$WORK/program.pid"
+wait_written "$WORK/program.pid"
 echo "PASS"

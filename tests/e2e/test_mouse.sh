@@ -124,7 +124,7 @@ wait_for "ready>"
 rm -f "$WORK/korvel.pid"
 keys -l "sh -c 'echo \$\$ > korvel.pid; exec \"\$0\" TEST.KAV' \"\$KORVEL\""
 keys Enter
-wait_file "$WORK/korvel.pid"
+wait_written "$WORK/korvel.pid"
 wait_for "(C) Locked"
 expect_reporting 11 "before the stop"
 kill -TSTP "$(korvel_pid)"

@@ -34,7 +34,7 @@ read_field() {
 read_field
 keys -l "café1"
 keys Enter
-wait_file "$WORK/status"
+wait_written "$WORK/status"
 off_screen "caf" || fail "the typed password was echoed"
 [ "$(cat "$WORK/status")" = 0 ] || fail "--password from the prompt ended with $(cat "$WORK/status")"
 modes_restored || fail "the prompt left the terminal's modes changed"
@@ -45,7 +45,7 @@ selection=$(cat "$WORK/field")
 read_field
 keys -l "half"
 keys C-c
-wait_file "$WORK/status"
+wait_written "$WORK/status"
 [ "$(cat "$WORK/status")" = 130 ] || fail "Ctrl+C at the prompt ended with $(cat "$WORK/status")"
 modes_restored || fail "Ctrl+C at the prompt left the echo off"
 [ ! -s "$WORK/field" ] || fail "Ctrl+C at the prompt printed a field"

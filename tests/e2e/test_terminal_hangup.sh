@@ -40,7 +40,7 @@ none_left() {
 start_korvel() {
     rm -f "$WORK/status" "$WORK/korvel.pid"
     start "PROGRAM=${2:-korvel} exec bash $WORK/run.sh $1"
-    wait_file "$WORK/korvel.pid"
+    wait_written "$WORK/korvel.pid"
 }
 # A korvel that never ends would spin on: its process group is killed
 # before the test fails.

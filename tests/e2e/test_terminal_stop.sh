@@ -28,7 +28,7 @@ for signal in STOP TSTP; do
     wait_for "ready>"
     type_line "stty -g > stty.before"
     type_line "sh -c 'echo \$\$ > korvel.pid; exec \"\$0\" TEST.KAV' \"\$KORVEL\""
-    wait_file "$WORK/korvel.pid"
+    wait_written "$WORK/korvel.pid"
     wait_for "(B) Games"
     raw=$(terminal_modes)
 
@@ -49,7 +49,7 @@ for signal in STOP TSTP; do
     wait_file "$WORK/TEMP.BAT"
     wait_for "ready>"
     type_line "echo \$? > status; stty -g > stty.after"
-    wait_file "$WORK/stty.after"
+    wait_written "$WORK/stty.after"
     [ "$(cat "$WORK/status")" = 0 ] || fail "SIG$signal: the launch after fg ended with $(cat "$WORK/status")"
     printf 'ECHO GAMES\r\n' | cmp -s - "$WORK/TEMP.BAT" || fail "SIG$signal: TEMP.BAT is $(od -An -c "$WORK/TEMP.BAT")"
     cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "SIG$signal: the terminal modes differ after the launch"

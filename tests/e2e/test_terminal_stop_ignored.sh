@@ -21,7 +21,7 @@ process_state() { sed 's/^.*) //' "/proc/$1/stat" | cut -c1; }
 start "cd $WORK && KORVEL=$BIN_DIR/korvel PS1='ready> ' exec bash --norc --noprofile -i"
 wait_for "ready>"
 type_line "sh -c 'trap \"\" TSTP; echo \$\$ > korvel.pid; exec \"\$0\" TEST.KAV' \"\$KORVEL\""
-wait_file "$WORK/korvel.pid"
+wait_written "$WORK/korvel.pid"
 wait_for "(B) Games"
 pid=$(cat "$WORK/korvel.pid")
 raw=$(terminal_modes)

@@ -23,7 +23,7 @@ stty -g > stty.after
 exec sleep 600
 RUNNER
 start_sized 80 24 "bash $WORK/run.sh"
-wait_file "$WORK/korvel.pid"
+wait_written "$WORK/korvel.pid"
 wait_until "the frame row was not left out" row_is 1 "SECOND ROW"
 row_is 24 "LAST ROW" || fail "the page's last row is not on row 24"
 
