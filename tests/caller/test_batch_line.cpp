@@ -14,6 +14,14 @@ struct Case {
     const char* text = nullptr;  // the shown text, when it is not the line itself
 };
 
+void ExpectClassified(const Case& c) {
+    const BatchLine line = ClassifyBatchLine(c.line);
+    EXPECT_EQ(line.command, c.command) << '"' << c.line << '"';
+    EXPECT_EQ(line.argument, c.argument) << '"' << c.line << '"';
+    EXPECT_EQ(line.shown, c.shown) << '"' << c.line << '"';
+    EXPECT_EQ(line.text, c.text ? c.text : c.line) << '"' << c.line << '"';
+}
+
 TEST(BatchLine, CommandsAndTheirArguments) {
     using C = BatchCommand;
     const Case cases[] = {
@@ -73,13 +81,7 @@ TEST(BatchLine, CommandsAndTheirArguments) {
         {"printf '%s\\n' hi > out", C::ShellCommand, "printf '%s\\n' hi > out"},
         {"  ls -l", C::ShellCommand, "ls -l", true, "ls -l"},
     };
-    for (const Case& c : cases) {
-        const BatchLine line = ClassifyBatchLine(c.line);
-        EXPECT_EQ(line.command, c.command) << '"' << c.line << '"';
-        EXPECT_EQ(line.argument, c.argument) << '"' << c.line << '"';
-        EXPECT_EQ(line.shown, c.shown) << '"' << c.line << '"';
-        EXPECT_EQ(line.text, c.text ? c.text : c.line) << '"' << c.line << '"';
-    }
+    for (const Case& c : cases) ExpectClassified(c);
 }
 
 // As DOS reads a line, ";", "," and "=" end a command word as a blank does,
@@ -114,13 +116,7 @@ TEST(BatchLine, SemicolonCommaAndEqualsEndTheCommandWord) {
         {"MENUS;x", C::ShellCommand, "MENUS;x"},
         {"ls;touch x", C::ShellCommand, "ls;touch x"},
     };
-    for (const Case& c : cases) {
-        const BatchLine line = ClassifyBatchLine(c.line);
-        EXPECT_EQ(line.command, c.command) << '"' << c.line << '"';
-        EXPECT_EQ(line.argument, c.argument) << '"' << c.line << '"';
-        EXPECT_EQ(line.shown, c.shown) << '"' << c.line << '"';
-        EXPECT_EQ(line.text, c.text ? c.text : c.line) << '"' << c.line << '"';
-    }
+    for (const Case& c : cases) ExpectClassified(c);
 }
 
 }  // namespace
