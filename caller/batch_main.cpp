@@ -199,7 +199,7 @@ bool CarryOutBatchLine(BatchRun& run, std::string_view text) {
 
 // Under --contained, once the lines are read and before any runs: a line
 // that cannot run contained is told, and of the lines only MENU is carried
-// out, so that the menu comes back; else korvel-batch enters the rule set.
+// out, unseen, so that the menu comes back; else korvel-batch enters the rule set.
 // False, with a message, when the rule set cannot be entered: then no line
 // may run.
 bool Contain(BatchRun& run) {
@@ -208,6 +208,7 @@ bool Contain(BatchRun& run) {
         std::fprintf(stderr, "korvel-batch: %s\n", selection.refusal.c_str());
         PauseForKey(STDIN_FILENO);
         run.skipToMenu = true;
+        run.echo = false;
         return true;
     }
     SetContainedEnvironment(selection);

@@ -13,7 +13,7 @@ allowed() {
         menu) echo "menu screen platform" ;;
         popup) echo "popup menu screen platform" ;;
         calendar) echo "calendar menu screen platform" ;;
-        shell) echo "shell popup calendar menu screen platform" ;;
+        shell) echo "shell popup calendar menu screen platform caller" ;;
         caller) echo "caller menu platform" ;;
     esac
 }
