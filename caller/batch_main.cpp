@@ -353,7 +353,7 @@ int Main(int argc, char** argv) {
     }
     IgnoreKeyboardSignals();
     BatchRun run;
-    if (options.contained) run.containment = ContainedSelection{options.allowExec, {}, {}};
+    if (options.contained) run.containment = ContainedSelection{options.allowExec, {}, {}, false};
     run.utf8 = TerminalTakesUtf8();
     const std::optional<std::string> start = HostWorkingDirectory();
     if (!start) {

@@ -191,7 +191,8 @@ int RunPipeline(const LinePipeline& pipeline) {
 }  // namespace
 
 void NoteContainedLine(ContainedSelection& selection, long number, const BatchLine& line) {
-    if (line.command != BatchCommand::ShellCommand) return;
+    if (line.command == BatchCommand::StartMenu) selection.menuReached = true;
+    if (selection.menuReached || line.command != BatchCommand::ShellCommand) return;
     const ContainedLine read = ReadContainedLine(line.argument);
     if (!read.refusal.empty()) {
         if (selection.refusal.empty())

@@ -21,10 +21,11 @@ struct ContainedSelection {
     std::vector<std::string> allowExec;  // the --allow-exec paths
     std::vector<std::string> programs;   // the program files the lines name
     std::string refusal;                 // the first line that cannot run contained, and why
+    bool menuReached = false;            // the lines after a MENU line never run
 };
 
 // Takes in line number of the batch file: notes the programs of a command
-// line, or why it cannot run contained.
+// line, or why it cannot run contained, up to the first MENU line.
 void NoteContainedLine(ContainedSelection& selection, long number, const BatchLine& line);
 
 // The environment variables that name a program to start, each set so that

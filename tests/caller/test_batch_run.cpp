@@ -472,6 +472,19 @@ TEST_F(ContainedRun, PipesRedirectionsAndJointsWork) {
     EXPECT_EQ(o.report, root_.string() + "|1|1|M.KAV|");
 }
 
+// Only the lines up to MENU run, so only their programs are allowed: a
+// line after it names nothing that a program before it could start.
+TEST_F(ContainedRun, LinesAfterMenuAllowNothing) {
+    // The shell's echo and redirection need no program beside the shell.
+    WriteBatch({"@ECHO OFF", "awk 'BEGIN { system(\"echo > awk.ran\") }'", "MENU M.KAV", "sh -c 'echo > sh.ran'"},
+               root_);
+    const Outcome o = Run(root_, "--contained");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_FALSE(fs::exists(root_ / "awk.ran"));
+    EXPECT_FALSE(fs::exists(root_ / "sh.ran"));
+    EXPECT_EQ(o.report, root_.string() + "|1|1|M.KAV|");
+}
+
 // --allow-exec adds a program, or every program beneath a folder.
 TEST_F(ContainedRun, AllowExecAddsProgramsAndFolders) {
     WriteBatch({"@ECHO OFF", "awk 'BEGIN { system(\"touch awk.ran\") }'"}, root_);
