@@ -584,7 +584,9 @@ TEST(QuickSetup, AppendsExactlyOneWholeLineThatReadsBackAsItsOwnSelection) {
 
 // A failing disk while the line goes into a file that ends in Ctrl+Z and
 // lacks its last line end: the file stays exactly as it was while the
-// error is shown, and Retry adds the line once, before the Ctrl+Z.
+// error is shown, at every step of the append, its last (the new file
+// taking the old one's place) included, and Retry adds the line once,
+// before the Ctrl+Z.
 TEST(QuickSetup, FailedAppendLeavesTheFileAsItWasAndRetryAddsTheLineOnce) {
     const std::string before = kMenu.substr(0, kMenu.size() - 2) + "\x1A";
     const std::string after = kMenu + kDefaultLine + "\x1A";
@@ -604,8 +606,7 @@ TEST(QuickSetup, FailedAppendLeavesTheFileAsItWasAndRetryAddsTheLineOnce) {
         t.s.Type("r");
         t.Take();
         EXPECT_EQ(t.s.Run(), std::nullopt);
-        // A failed close comes after the line went in; it is not written again.
-        EXPECT_EQ(whileShown, op == FileOp::Close ? after : before);
+        EXPECT_EQ(whileShown, before);
         EXPECT_EQ(t.MenuFileBytes(), after);
     }
 }

@@ -167,8 +167,7 @@ TEST_F(FileChannelTest, OutputIsWrittenUnnamedOrUnderAScratchNameAndReplacesWhat
             if (planted == Planted::Link) fs::create_symlink(elsewhere, folder / "TEMP.BAT");
             if (planted == Planted::DanglingLink) fs::create_symlink(root / "NOWHERE", folder / "TEMP.BAT");
             const std::vector<std::string> before = NamesIn(folder);
-            host.clearFaults();
-            if (refused) host.setFault(FileOp::CreateUnnamed, 1);
+            host.setUnnamedFiles(refused ? UnnamedFiles::Refused : UnnamedFiles::Used);
 
             pc.dos.currentDirectory = "C";
             OpenFile(pc, "TEMP.BAT", 'O');
@@ -247,25 +246,25 @@ TEST_F(FileChannelTest, AppendingTellsWhetherTheTextIsUtf8) {
     }
 }
 
-// What cannot be appended to safely is refused and left alone: a FIFO
-// (which would block), and a file with more after its end-of-text mark
-// than is kept to write it again.
-TEST_F(FileChannelTest, AppendRefusesWhatItCannotAppendToSafely) {
+// A FIFO, which would block, is refused and left alone; whatever follows
+// the end-of-text mark, however long, is kept after the new line.
+TEST_F(FileChannelTest, AppendRefusesAFifoAndKeepsAnyTailAfterTheMark) {
     ASSERT_EQ(mkfifo((root / "FIFO.KAV").c_str(), 0600), 0);
-    const std::string longTail = "^Menu^\r\n\x1A" + std::string(100 * 1024, 'z');
-    std::ofstream(root / "TAIL.KAV", std::ios::binary) << longTail;
-    for (const char* name : {"FIFO.KAV", "TAIL.KAV"}) {
-        SCOPED_TRACE(name);
-        int code = 0;
-        SetErrorHandler(pc, [&] {
-            code = ErrorCode(pc);
-            throw ProgramEnd{kExitFailure};
-        });
-        EXPECT_THROW(OpenFile(pc, name, 'A'), ProgramEnd);
-        EXPECT_EQ(code, dos_error::kPathFileAccess);
-        pc.dos.channel = FileChannel{};
-    }
-    EXPECT_EQ(read("TAIL.KAV"), longTail);
+    int code = 0;
+    SetErrorHandler(pc, [&] {
+        code = ErrorCode(pc);
+        throw ProgramEnd{kExitFailure};
+    });
+    EXPECT_THROW(OpenFile(pc, "FIFO.KAV", 'A'), ProgramEnd);
+    EXPECT_EQ(code, dos_error::kPathFileAccess);
+    EXPECT_EQ(NamesIn(root), std::vector<std::string>{"FIFO.KAV"});
+
+    const std::string tail = "\x1A" + std::string(300 * 1024, 'z');  // several blocks of reading
+    std::ofstream(root / "TAIL.KAV", std::ios::binary) << "^Menu^\r\n" << tail;
+    OpenFile(pc, "TAIL.KAV", 'A');
+    WriteLine(pc, "^(A) New^ECHO NEW^");
+    CloseFiles(pc);
+    EXPECT_EQ(read("TAIL.KAV"), "^Menu^\r\n^(A) New^ECHO NEW^\r\n" + tail);
 }
 
 }  // namespace
