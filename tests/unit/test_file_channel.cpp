@@ -66,6 +66,13 @@ struct FileChannelTest : ::testing::Test {
     FileSizeLimit limit;
 };
 
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
     const std::string before = "^Title^1^14^\r\n^(A) First^ECHO A^\r\n";
     const std::string unended = before.substr(0, before.size() - 2);
@@ -105,6 +112,35 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
     }
 }
 
+// An append to a file larger than the file size limit allows, with more
+// after its Ctrl+Z, fails as a full disk does and leaves the file exactly
+// as it was until the retry finds room; then the line goes in once, the
+// mode stays and nothing is left beside the file.
+TEST_F(FileChannelTest, AnAppendPastTheSizeLimitLeavesTheFileAsItWas) {
+    const std::string text = "^Title^1^14^\r\n^(A) First^ECHO A^\r\n";
+    const std::string rest = "\x1A" + std::string(5904 - text.size() - 1, 'z');
+    std::ofstream(root / "MENU.KAV", std::ios::binary) << text << rest;
+    ASSERT_EQ(chmod((root / "MENU.KAV").c_str(), 0640), 0);
+    int code = 0;
+    bool asItWas = false;
+    SetErrorHandler(pc, [&] {
+        code = ErrorCode(pc);
+        asItWas = read("MENU.KAV") == text + rest;
+        limit.lift();
+    });
+    limit.set(4096);
+    OpenFile(pc, "MENU.KAV", 'A');
+    WriteLine(pc, "^(B) Second^ECHO B^");
+    CloseFiles(pc);
+    EXPECT_EQ(code, dos_error::kDiskFull);
+    EXPECT_TRUE(asItWas);
+    EXPECT_EQ(read("MENU.KAV"), text + "^(B) Second^ECHO B^\r\n" + rest);
+    EXPECT_EQ(NamesIn(root), std::vector<std::string>{"MENU.KAV"});
+    struct stat info {};
+    ASSERT_EQ(stat((root / "MENU.KAV").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST_F(FileChannelTest, AFailureWithoutAHandlerEndsTheProgramAndDropsTheUnfinishedFile) {
     std::ofstream(root / "TEMP.BAT", std::ios::binary) << "OLD\r\n";
     OpenFile(pc, "TEMP.BAT", 'O');
@@ -122,12 +158,6 @@ TEST_F(FileChannelTest, AFailureWithoutAHandlerEndsTheProgramAndDropsTheUnfinish
     EXPECT_EQ(read("TEMP.BAT"), "OLD\r\n");
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Whether this folder's file system gives unnamed files that can be linked in.
 bool UnnamedFilesIn(const fs::path& folder) {
