@@ -243,7 +243,8 @@ int PosixDrive::append(const std::string& path, DriveFile& original, DriveFile& 
         code = 0;
     }
     // The file is replaced, not written, so its own write permission is asked for here.
-    if (code == 0 && original.isOpen() && access(target.c_str(), W_OK) != 0) code = DosErrorOf(errno, target);
+    if (code == 0 && original.isOpen() && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        code = DosErrorOf(errno, target);
     if (code == 0) code = createReplace(target, replacement);
     if (code == 0 && original.isOpen()) code = KeepOwnerAndMode(original, replacement);
     if (code != 0) {
