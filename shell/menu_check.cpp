@@ -1,7 +1,5 @@
 #include "shell/menu_check.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +14,7 @@
 #include "menu/menu_model.h"
 #include "menu/menu_screen.h"
 #include "platform/dos_path.h"
+#include "platform/posix_drive.h"
 #include "platform/text_encoding.h"
 #include "popup/help_screen.h"
 #include "screen/conversions.h"
@@ -132,10 +131,6 @@ std::string MenuFileOfArguments(std::string_view arguments) {
     return tail.empty() ? kDefaultMenuFile : tail;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 struct Checker {
     std::string_view file;
@@ -328,9 +323,10 @@ void Checker::checkMenuLine(int n, const BatchLine& line) {
     const std::string name = MenuFileOfArguments(line.argument);
     const std::optional<std::string> menuFile = ResolveMenuFileName(DosUpper(name));
     if (!menuFile) return;
+    PosixDrive drive("/");
     DosLocation where;
-    where.currentDirectory = DosDirectoryOf("/", folder);
-    if (!FileExists(ResolveDosPath("/", where, *menuFile).hostPath))
+    where.currentDirectory = DosDirectoryOf(drive.root(), folder);
+    if (drive.kindOf(drive.resolve(where, *menuFile).hostPath) != EntryKind::File)
         warn(entryLine[static_cast<std::size_t>(n)], "selection " + std::string(1, SelectionLetter(n)) + "'s line " +
                                                          Quoted(line.text) + " names the menu file " + *menuFile +
                                                          ", which is not in this file's folder");
@@ -421,10 +417,11 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::vector<Finding> CheckMenuFile(const std::string& path, LineRunner runner) {
-    const OpenedText opened = OpenRegularText(path);
-    if (opened.fd < 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
-    std::vector<Finding> findings = CheckMenuSource(path, DescriptorSource(opened.fd), FolderOf(path), runner);
-    close(opened.fd);
+    PosixDrive drive("/");
+    DriveFile file;
+    if (drive.openRead(path, file) != 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, file.failure)}};
+    std::vector<Finding> findings = CheckMenuSource(path, ReadingFrom(drive, file), FolderOf(path), runner);
+    drive.close(file);
     // The menu raises the name it is given to capitals, then opens only names in KAV.
     const std::string name = DosUpper(path.substr(path.find_last_of('/') + 1));
     if (!ResolveMenuFileName(name))
