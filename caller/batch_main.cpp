@@ -17,7 +17,8 @@
 // is shown as it stands.  Only a regular file is read, line by line as the
 // menu reads a menu file, so memory stays bounded.  The options are in
 // kUsage; exit status 0 when the batch file was carried out, 1 when it is
-// not a regular file or could not be read, 2 for a wrong command line.
+// not a regular file or could not be read, or it cannot run contained (no
+// Landlock, no rule set), 2 for a wrong command line.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <spawn.h>

@@ -161,4 +161,16 @@ wait_written "$WORK/status"
     fail "the refusal said: $(cat "$WORK/refusal.txt")"
 [ "$(cat "$WORK/status")" = 1 ] || fail "the refusal ended with status $(cat "$WORK/status")"
 [ -e "$WORK/ran.txt" ] && fail "a line ran without Landlock"
+# The administrator's check beforehand: korvel --check --contained names
+# each line a contained selection would refuse; without --contained those
+# lines pass.
+printf '%s\r\n' '^LOGS^1^7^3^0^7^1^15^11^14^3^' '^Log^journalctl -n 100 | less^PAUSE^MENU MAIN.KAV^' \
+    '^Files^vi $(ls)^MENU MAIN.KAV^' >"$WORK/MAIN.KAV"
+"$BIN_DIR/korvel" --check "$WORK/MAIN.KAV" 2>"$WORK/check.txt" || fail "the plain check failed: $(cat "$WORK/check.txt")"
+[ -s "$WORK/check.txt" ] && fail "the plain check found: $(cat "$WORK/check.txt")"
+status=0
+"$BIN_DIR/korvel" --check --contained "$WORK/MAIN.KAV" 2>"$WORK/check.txt" || status=$?
+[ "$status" = 1 ] || fail "the contained check ended with $status"
+[ "$(cat "$WORK/check.txt")" = "$WORK/MAIN.KAV:3: error: selection B's line \"vi \$(ls)\" cannot run contained: command substitution" ] ||
+    fail "the contained check said: $(cat "$WORK/check.txt")"
 echo "contained selections passed"
