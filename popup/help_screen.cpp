@@ -11,6 +11,7 @@
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
+#include "screen/saved_screen.h"
 #include "screen/keyboard.h"
 
 namespace korvel {
@@ -108,20 +109,16 @@ void WaitForKeyOrBlanking(Shell& shell) {
     }
 }
 
-void Close(Shell& shell) {
-    ResetBlankTimer(shell);
-    RestoreScreen(shell.pc, shell.menuImage, 0, 0);
-}
-
 }  // namespace
 
 void ShowExplanation(Shell& shell, int selection) {
     if (selection < kHelpEntry || selection > kMaxSelections) return;
+    const SavedScreen menuScreen(shell.pc, shell.menuImage);
     StoreHelpText(shell.menu);
     ResetBlankTimer(shell);
     DrawScreen(shell, selection);
     WaitForKeyOrBlanking(shell);
-    Close(shell);
+    ResetBlankTimer(shell);
 }
 
 }  // namespace korvel

@@ -18,6 +18,7 @@
 #include "screen/dos_file_system.h"
 #include "screen/flags.h"
 #include "screen/line_editor.h"
+#include "screen/saved_screen.h"
 #include "screen/string_records.h"
 #include "screen/system.h"
 
@@ -166,7 +167,7 @@ std::optional<std::string> EditSetupField(Shell& shell, const SetupField& field,
 std::string ChooseMenuFile(Shell& shell, const SetupColours& colours) {
     Pc& pc = shell.pc;
     ScreenImage setupImage{};
-    SaveScreen(pc, setupImage, kPage, kFast);
+    const SavedScreen setupScreen(pc, setupImage);
     std::string pattern = kMenuFilePattern;
     int searchAttr = kOrdinaryFiles;
     int top = kListTop, left = kListLeft, bottom = kListBottom, style = kSingleLine;
@@ -180,7 +181,6 @@ std::string ChooseMenuFile(Shell& shell, const SetupColours& colours) {
     int explode = 0, shadow = kListShadow, page = kPage, fast = kFast;
     FileListMenu(pc, pattern, searchAttr, top, left, bottom, style, windowAttr, entryAttr, highlightAttr,
                  titleColour, title, explode, shadow, page, fast);
-    RestoreScreen(pc, setupImage, kPage, kFast);
     return pattern;
 }
 
@@ -441,6 +441,7 @@ void AskAndAppend(Shell& shell) {
 
 void QuickSetup(Shell& shell) {
     Pc& pc = shell.pc;
+    const SavedScreen menuScreen(pc, shell.menuImage);
     // The cursor of the menu, put back on leaving even after a restart.
     const int row = CursorRow(pc);
     const int column = CursorColumn(pc);
@@ -448,7 +449,6 @@ void QuickSetup(Shell& shell) {
         AskAndAppend(shell);
     else
         RefuseStartFolder(shell);
-    RestoreScreen(pc, shell.menuImage, kPage, kFast);
     Locate(pc, row, column, false);
 }
 
