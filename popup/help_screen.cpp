@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "menu/blanking.h"
 #include "menu/menu_screen.h"
@@ -62,11 +63,15 @@ void StoreHelpText(LoadedMenu& menu) {
 }
 
 void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
-    int top = kTopRow, left = kLeftColumn, bottom = kBottomRow, right = kRightColumn;
-    int style = kDoubleBorder, foreground = colours.foreground, background = colours.background;
-    int explode = 0, shadow = 0, titleColour = colours.foreground, page = 0, fast = 0;
-    PopupWindow(pc, top, left, bottom, right, style, foreground, background, explode, shadow, titleColour, title,
-                page, fast);
+    PopupWindow(pc, {.top = kTopRow,
+                     .left = kLeftColumn,
+                     .bottom = kBottomRow,
+                     .right = kRightColumn,
+                     .style = kDoubleBorder,
+                     .foreground = colours.foreground,
+                     .background = colours.background,
+                     .titleColour = colours.foreground,
+                     .title = std::move(title)});
 }
 
 // Writes the entry's non-empty lines, each cut to the window's width, and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "menu/event_log.h"
@@ -119,14 +120,17 @@ SetupColours ColoursFor(const LoadedMenu& menu) {
 
 void OpenBox(Pc& pc, int top, int left, int bottom, int right, int style, const SetupColours& colours,
              int titleColour, std::string title) {
-    int foreground = colours.foreground;
-    int background = colours.background;
-    int explode = 0;
-    int shadow = 0;
-    int page = kPage;
-    int fast = kFast;
-    PopupWindow(pc, top, left, bottom, right, style, foreground, background, explode, shadow, titleColour, title,
-                page, fast);
+    PopupWindow(pc, {.top = top,
+                     .left = left,
+                     .bottom = bottom,
+                     .right = right,
+                     .style = style,
+                     .foreground = colours.foreground,
+                     .background = colours.background,
+                     .titleColour = titleColour,
+                     .title = std::move(title),
+                     .page = kPage,
+                     .fast = kFast});
 }
 
 void Print(Pc& pc, const std::string& text, int row, int column, const SetupColours& colours) {
@@ -168,20 +172,20 @@ std::string ChooseMenuFile(Shell& shell, const SetupColours& colours) {
     Pc& pc = shell.pc;
     ScreenImage setupImage{};
     const SavedScreen setupScreen(pc, setupImage);
-    std::string pattern = kMenuFilePattern;
-    int searchAttr = kOrdinaryFiles;
-    int top = kListTop, left = kListLeft, bottom = kListBottom, style = kSingleLine;
-    int windowAttr = 0;
-    MakeAttr(shell.menu.S(8), shell.menu.S(1), windowAttr);
-    int entryAttr = 0;
-    MakeAttr(colours.background, colours.foreground, entryAttr);
-    int highlightAttr = kListHighlightAttr;
-    int titleColour = colours.background;
-    std::string title = kListTitle;
-    int explode = 0, shadow = kListShadow, page = kPage, fast = kFast;
-    FileListMenu(pc, pattern, searchAttr, top, left, bottom, style, windowAttr, entryAttr, highlightAttr,
-                 titleColour, title, explode, shadow, page, fast);
-    return pattern;
+    return FileListMenu(pc, {.pattern = kMenuFilePattern,
+                             .searchAttr = kOrdinaryFiles,
+                             .top = kListTop,
+                             .left = kListLeft,
+                             .bottom = kListBottom,
+                             .style = kSingleLine,
+                             .windowAttr = AttrOf(shell.menu.S(8), shell.menu.S(1)),
+                             .entryAttr = AttrOf(colours.background, colours.foreground),
+                             .highlightAttr = kListHighlightAttr,
+                             .titleColour = colours.background,
+                             .title = kListTitle,
+                             .shadow = kListShadow,
+                             .page = kPage,
+                             .fast = kFast});
 }
 
 void ShowChosenFile(Pc& pc, const std::string& name, const SetupColours& colours) {
