@@ -8,6 +8,7 @@
 
 #include "menu/event_log.h"
 #include "menu/menu_file.h"
+#include "menu/menu_screen.h"
 #include "platform/bios_keys.h"
 #include "platform/text_encoding.h"
 #include "popup/field_splitter.h"
@@ -178,7 +179,7 @@ std::string ChooseMenuFile(Shell& shell, const SetupColours& colours) {
                              .left = kListLeft,
                              .bottom = kListBottom,
                              .style = kSingleLine,
-                             .windowAttr = AttrOf(shell.menu.S(8), shell.menu.S(1)),
+                             .windowAttr = MenuAttr(shell.menu, kFrameColours),
                              .entryAttr = AttrOf(colours.background, colours.foreground),
                              .highlightAttr = kListHighlightAttr,
                              .titleColour = colours.background,

@@ -120,7 +120,7 @@ void AwaitWakingInput(Shell& shell, MenuInput input) {
 // master lock, and the blanking timer starts again.
 void WakeUp(Shell& shell) {
     ApplyMasterLock(shell);
-    SetColor(shell.pc, std::nullopt, shell.menu.S(1));
+    SetColor(shell.pc, std::nullopt, shell.menu.setting(Setting::ScreenBackground));
     shell.screenBlanked = false;
     ResetBlankTimer(shell);
 }

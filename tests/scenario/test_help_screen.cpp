@@ -47,8 +47,8 @@ protected:
         for (const std::string& line : lines) ASSERT_EQ(AddMenuLine(shell.menu, line), LineResult::Accepted) << line;
         ConvertSettings(shell.menu);
         DrawMenuScreen(shell);
-        MakeAttr(shell.menu.S(7), shell.menu.S(1), shell.highlight.normalAttr);
-        MakeAttr(shell.menu.S(6), shell.menu.S(5), shell.highlight.highlightAttr);
+        shell.highlight.normalAttr = MenuAttr(shell.menu, kSelectionColours);
+        shell.highlight.highlightAttr = MenuAttr(shell.menu, kHighlightColours);
         IdleStep(shell);
         SaveScreen(sim.pc, shell.menuImage, 0, 0);
     }
