@@ -9,6 +9,7 @@
 #include "menu/event_log.h"
 #include "menu/menu_file.h"
 #include "menu/menu_screen.h"
+#include "menu/operation_numbers.h"
 #include "platform/bios_keys.h"
 #include "platform/text_encoding.h"
 #include "popup/field_splitter.h"
@@ -270,7 +271,7 @@ void MakeTargetDirectories(Shell& shell, const std::string& path) {
         relative += "\\" + levels[static_cast<std::size_t>(i)];
         int exists = 0;
         DirExists(pc, full, exists);
-        if (!exists) MakeDirectory(pc, relative);
+        if (!exists) MakeDirectory(pc, relative, operation::kMakeProgramFolder);
     }
     RunCommand(pc, shell.startDrive);
 }
@@ -281,11 +282,12 @@ void MakeTargetDirectories(Shell& shell, const std::string& path) {
 // leaves the file as it was.
 void AppendSelection(Shell& shell, const SetupAnswers& answers) {
     Pc& pc = shell.pc;
-    OpenFile(pc, answers.menuFile, 'A');
+    OpenFile(pc, answers.menuFile, 'A', operation::kOpenMenuFileToAppend);
     const LineEncoding encoding = AppendingToUtf8Text(pc) ? LineEncoding::Utf8 : LineEncoding::Cp437;
     MakeTargetDirectories(shell, TypedInEncoding(answers.targetPath, encoding));
-    WriteLine(pc, SelectionLine(answers, shell.startDrive, shell.startDirectory, encoding));
-    CloseFiles(pc);
+    WriteLine(pc, SelectionLine(answers, shell.startDrive, shell.startDirectory, encoding),
+              operation::kAppendSelectionLine);
+    CloseFiles(pc, operation::kCloseAppendedMenuFile);
     LogQuickSetupAppend(shell, answers.menuFile, answers.description, answers.program, answers.targetPath);
 }
 

@@ -23,6 +23,9 @@
 namespace korvel {
 namespace {
 
+// The number these calls report to the error handler.
+constexpr Here kCall{1};
+
 namespace fs = std::filesystem;
 
 // Lowers the process's file size limit, so that a write past it fails
@@ -93,12 +96,12 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
             code = ErrorCode(pc);
             limit.lift();  // the disk has room again: retry
         });
-        OpenFile(pc, "MENU.KAV", c.mode);
+        OpenFile(pc, "MENU.KAV", c.mode, kCall);
         // Room for a few bytes of the line only.
         limit.set(c.start.size() + 5);
-        WriteLine(pc, line);
+        WriteLine(pc, line, kCall);
         limit.lift();
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         EXPECT_EQ(failures, 1) << c.mode;
         EXPECT_EQ(code, dos_error::kDiskFull) << c.mode;  // a file too large, like a full disk
         EXPECT_EQ(read("MENU.KAV"), c.expected) << c.mode << " " << c.file;
@@ -107,11 +110,11 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
 
 TEST_F(FileChannelTest, AFailureWithoutAHandlerEndsTheProgramAndDropsTheUnfinishedFile) {
     std::ofstream(root / "TEMP.BAT", std::ios::binary) << "OLD\r\n";
-    OpenFile(pc, "TEMP.BAT", 'O');
-    WriteLine(pc, "NEW");
+    OpenFile(pc, "TEMP.BAT", 'O', kCall);
+    WriteLine(pc, "NEW", kCall);
     host.setFault(FileOp::Close, dos_error::kPermissionDenied);
     try {
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         ADD_FAILURE() << "CloseFiles returned";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, kExitFailure);
@@ -171,11 +174,11 @@ TEST_F(FileChannelTest, OutputIsWrittenUnnamedOrUnderAScratchNameAndReplacesWhat
             if (refused) host.setFault(FileOp::CreateUnnamed, 1);
 
             pc.dos.currentDirectory = "C";
-            OpenFile(pc, "TEMP.BAT", 'O');
-            WriteLine(pc, "ECHO OFF");
-            WriteLine(pc, "CD\\");
+            OpenFile(pc, "TEMP.BAT", 'O', kCall);
+            WriteLine(pc, "ECHO OFF", kCall);
+            WriteLine(pc, "CD\\", kCall);
             const std::vector<std::string> whileWriting = NamesIn(folder);
-            CloseFiles(pc);
+            CloseFiles(pc, kCall);
 
             if (refused) {
                 EXPECT_EQ(whileWriting.size(), before.size() + 1);  // the scratch file
@@ -203,8 +206,8 @@ TEST_F(FileChannelTest, KillWhileWritingLeavesNoFileBehind) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            OpenFile(pc, "TEMP.BAT", 'O');
-            WriteLine(pc, "ECHO HALF");
+            OpenFile(pc, "TEMP.BAT", 'O', kCall);
+            WriteLine(pc, "ECHO HALF", kCall);
             raise(SIGKILL);
             _exit(0);
         }
@@ -239,9 +242,9 @@ TEST_F(FileChannelTest, AppendingTellsWhetherTheTextIsUtf8) {
     };
     for (const Case& c : cases) {
         std::ofstream(root / "MENU.KAV", std::ios::binary | std::ios::trunc) << c.file;
-        OpenFile(pc, "MENU.KAV", 'A');
+        OpenFile(pc, "MENU.KAV", 'A', kCall);
         EXPECT_EQ(AppendingToUtf8Text(pc), c.utf8) << c.file.substr(0, 20);
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         EXPECT_EQ(read("MENU.KAV"), c.file);
         EXPECT_FALSE(AppendingToUtf8Text(pc));
     }
@@ -261,7 +264,7 @@ TEST_F(FileChannelTest, AppendRefusesWhatItCannotAppendToSafely) {
             code = ErrorCode(pc);
             throw ProgramEnd{kExitFailure};
         });
-        EXPECT_THROW(OpenFile(pc, name, 'A'), ProgramEnd);
+        EXPECT_THROW(OpenFile(pc, name, 'A', kCall), ProgramEnd);
         EXPECT_EQ(code, dos_error::kPathFileAccess);
         pc.dos.channel = FileChannel{};
     }
