@@ -139,7 +139,8 @@ void DrawMenuScreen(Shell& shell) {
     shell.highlight.row = shell.layout.topRow;
     shell.highlight.column = shell.layout.column1;
     shell.highlight.selection = 1;
-    ImagePrint(shell.menuImage, menu.text(1), shell.layout.topRow, shell.layout.column1, MenuAttr(menu, kHighlightColours));
+    ImagePrint(shell.menuImage, menu.text(1), shell.layout.topRow, shell.layout.column1,
+               MenuAttr(menu, kHighlightColours));
     RestoreScreen(pc, shell.menuImage, 0, 0);
 }
 

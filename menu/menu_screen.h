@@ -42,12 +42,14 @@ struct SettingColours {
     Setting foreground;
     Setting background;
 };
-inline constexpr SettingColours kFrameColours{Setting::FrameColour, Setting::ScreenBackground};  // also an unlit indicator
+// The frame and an unlit indicator; the title; the key bar and a lit
+// indicator; the selections; the highlighted one; the date and the clock.
+inline constexpr SettingColours kFrameColours{Setting::FrameColour, Setting::ScreenBackground};
 inline constexpr SettingColours kTitleColours{Setting::TitleColour, Setting::ScreenBackground};
-inline constexpr SettingColours kKeyBarColours{Setting::KeyBarForeground, Setting::KeyBarBackground};  // also a lit indicator
+inline constexpr SettingColours kKeyBarColours{Setting::KeyBarForeground, Setting::KeyBarBackground};
 inline constexpr SettingColours kSelectionColours{Setting::SelectionColour, Setting::ScreenBackground};
 inline constexpr SettingColours kHighlightColours{Setting::HighlightForeground, Setting::HighlightBackground};
-inline constexpr SettingColours kClockColours{Setting::ClockColour, Setting::ScreenBackground};  // and the date
+inline constexpr SettingColours kClockColours{Setting::ClockColour, Setting::ScreenBackground};
 
 // The attribute byte of a colour pair of the menu.
 int MenuAttr(const LoadedMenu& menu, SettingColours colours);

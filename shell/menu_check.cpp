@@ -200,7 +200,8 @@ void Checker::checkSettings() {
             continue;
         }
         for (const SettingRange& range : kSettingRanges)
-            if (s >= range.first && s <= range.last && (menu.settings[s] < range.lowest || menu.settings[s] > range.highest))
+            if (s >= range.first && s <= range.last &&
+                (menu.settings[s] < range.lowest || menu.settings[s] > range.highest))
                 warn(line, "setting S" + std::to_string(s) + " is " + std::to_string(menu.settings[s]) + ", outside " +
                                std::to_string(range.lowest) + " to " + std::to_string(range.highest));
     }

@@ -58,7 +58,14 @@ Cell CellOf(const std::uint8_t* page, int row, int col) {
 // window returns, as a caller that opens windows one after another does.
 struct Request : WindowRequest {
     Request()
-        : WindowRequest{.top = 5, .left = 10, .bottom = 7, .right = 20, .style = 2, .foreground = 15, .background = 1, .title = {}} {}
+        : WindowRequest{.top = 5,
+                        .left = 10,
+                        .bottom = 7,
+                        .right = 20,
+                        .style = 2,
+                        .foreground = 15,
+                        .background = 1,
+                        .title = {}} {}
 };
 
 // A simulated PC whose screen is filled with dots in grey on black.
