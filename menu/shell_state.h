@@ -1,6 +1,19 @@
 // The menu shell's program-wide state: everything that lives for the whole
-// run.  Other subsystems read it; the help screen and Quick Setup also write
-// into it where they must.
+// run, owned by the shell.  Who writes what:
+//   start-up (shell/menu_shell)   options, menuFileName, startDrive,
+//                                 startDirectory, the highlight attributes
+//   menu/menu_file                menu, errorContext, endDiagnostic
+//   menu/menu_screen              menuImage, layout, highlight, S10 mended
+//   shell/navigation              highlight
+//   blanking and the key loop     screenBlanked, blankTimerStart
+//   the saved screens of the pop-ups and blanking   menuImage
+//   calendar/calendar_picture     calendarImage
+//   the help screen               entry 0's explanation lines 1 to 10,
+//                                 blankTimerStart
+//   the master lock               blankTimerStart
+//   Quick Setup and the calendar  editorOptions (through EditOptions)
+//   menu/error_handler            errorContext
+// Everything else only reads it.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "menu/blanking.h"
 #include "menu/menu_screen.h"
@@ -11,6 +12,7 @@
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
+#include "screen/saved_screen.h"
 #include "screen/keyboard.h"
 
 namespace korvel {
@@ -61,11 +63,15 @@ void StoreHelpText(LoadedMenu& menu) {
 }
 
 void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
-    int top = kTopRow, left = kLeftColumn, bottom = kBottomRow, right = kRightColumn;
-    int style = kDoubleBorder, foreground = colours.foreground, background = colours.background;
-    int explode = 0, shadow = 0, titleColour = colours.foreground, page = 0, fast = 0;
-    PopupWindow(pc, top, left, bottom, right, style, foreground, background, explode, shadow, titleColour, title,
-                page, fast);
+    PopupWindow(pc, {.top = kTopRow,
+                     .left = kLeftColumn,
+                     .bottom = kBottomRow,
+                     .right = kRightColumn,
+                     .style = kDoubleBorder,
+                     .foreground = colours.foreground,
+                     .background = colours.background,
+                     .titleColour = colours.foreground,
+                     .title = std::move(title)});
 }
 
 // Writes the entry's non-empty lines, each cut to the window's width, and
@@ -108,20 +114,16 @@ void WaitForKeyOrBlanking(Shell& shell) {
     }
 }
 
-void Close(Shell& shell) {
-    ResetBlankTimer(shell);
-    RestoreScreen(shell.pc, shell.menuImage, 0, 0);
-}
-
 }  // namespace
 
 void ShowExplanation(Shell& shell, int selection) {
     if (selection < kHelpEntry || selection > kMaxSelections) return;
+    const SavedScreen menuScreen(shell.pc, shell.menuImage);
     StoreHelpText(shell.menu);
     ResetBlankTimer(shell);
     DrawScreen(shell, selection);
     WaitForKeyOrBlanking(shell);
-    Close(shell);
+    ResetBlankTimer(shell);
 }
 
 }  // namespace korvel

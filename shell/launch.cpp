@@ -27,8 +27,8 @@ constexpr PromptColours kPlainPromptColours = {colour::kBlack, colour::kWhite};
 constexpr PromptColours kEscClearColours = {colour::kWhite, colour::kBlue};
 
 PromptColours PromptColoursOf(const LoadedMenu& menu) {
-    if (menu.S(1) == menu.S(2)) return kPlainPromptColours;
-    return {menu.S(1), menu.S(2)};
+    if (menu.setting(Setting::ScreenBackground) == menu.setting(Setting::ClockColour)) return kPlainPromptColours;
+    return {menu.setting(Setting::ScreenBackground), menu.setting(Setting::ClockColour)};
 }
 
 void BlankPromptArea(Pc& pc, int width, int fg, int bg) {

@@ -59,6 +59,11 @@ settings "commands = allow\n"
 run_login -c 'echo $((40 + 2))'
 [ "$(cat "$WORK/status")" = 0 ] && [ "$(cat "$WORK/out")" = 42 ] ||
     fail "commands = allow gave $(cat "$WORK/status"): $(cat "$WORK/out") $(cat "$WORK/err")"
+# The longest idle time korvel takes is taken here too.
+settings "commands = allow\nidle-logout = 999999999\n"
+run_login -c 'echo $((40 + 2))'
+[ "$(cat "$WORK/status")" = 0 ] && [ "$(cat "$WORK/out")" = 42 ] ||
+    fail "idle-logout = 999999999 gave $(cat "$WORK/status"): $(cat "$WORK/out") $(cat "$WORK/err")"
 
 # Settings it cannot take: the message names the file and line, and
 # neither a command nor the menu starts.
@@ -82,6 +87,7 @@ syslog = yes\nsyslog=no\n|:2: 'syslog' is set a second time
 just words\n|:1: not a 'key = value' line
   idle-logout =  5s  \n|:1: 'idle-logout' takes a number of seconds, not '5s'
 idle-logout = 1234567890\n|:1: 'idle-logout' takes at most 999999999 seconds
+idle-logout = 1000000000\n|:1: 'idle-logout' takes at most 999999999 seconds
 menu =\n|:1: 'menu' needs a menu file
 = refuse\n|:1: no key before '='
 syslog = yes # on\n|:1: 'syslog' takes yes or no, not 'yes # on'

@@ -2,10 +2,10 @@
 # korvel --syslog in a real terminal, its messages received on a datagram
 # socket that the test listens on at /dev/log (in a mount namespace of its
 # own, so the machine's logger is not touched): the exact text and
-# priority (facility authpriv) of a refused selection password, a launch,
-# a Quick Setup addition, four wrong master passwords and the lockout, an
-# idle logout; nothing typed at a password prompt; nothing without the
-# option.
+# priority (facility authpriv) of a refused selection password, a launch
+# (and one of a text holding %s%n, logged as written), a Quick Setup
+# addition, four wrong master passwords and the lockout, an idle logout;
+# nothing typed at a password prompt; nothing without the option.
 SOCKET=korvel-syslog
 . "$(dirname "$0")/private_mounts.sh" "$@"
 . "$(dirname "$0")/e2e_lib.sh"
@@ -19,7 +19,7 @@ USER_NAME=$(id -un)
 set_dos_work
 printf '%s\r\n' '^SYSLOG MENU^1^14^3^0^7^1^15^11^14^1^' \
     '0ry2^Payroll^ECHO OFF^ECHO payroll^' \
-    '^Show date^ECHO OFF^date^' >"$WORK/MAIN.KAV"
+    '^Show date^ECHO OFF^date^' '^Rate 100%s%n^ECHO OFF^date^' >"$WORK/MAIN.KAV"
 
 expect_messages() {
     local expected=$1
@@ -52,6 +52,15 @@ keys b
 expect_messages "$NOTICE korvel: user $USER_NAME gave a wrong password for selection A \"Payroll\" of $WORK/MAIN.KAV
 $INFO korvel: user $USER_NAME launched selection B \"Show date\" of $WORK/MAIN.KAV"
 grep -aq "secretg" "$WORK/syslog" && fail "what was typed at the prompt reached syslog"
+: >"$WORK/syslog"
+
+# A text that holds conversions of a format is logged as written.
+write_runner --syslog MAIN.KAV
+start_runner
+wait_for "(C) Rate 100%s%n"
+keys c
+[ "$(exit_status)" = 0 ] || fail "the launch of C ended with $(cat "$WORK/status")"
+expect_messages "$INFO korvel: user $USER_NAME launched selection C \"Rate 100%s%n\" of $WORK/MAIN.KAV"
 : >"$WORK/syslog"
 
 # A Quick Setup addition.

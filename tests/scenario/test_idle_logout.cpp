@@ -104,14 +104,16 @@ TEST(IdleLogout, EachKeyStartsTheCountAgain) {
     EXPECT_GE(s.host.elapsed(), seconds(5 * kLimitSeconds - 4));
 }
 
-TEST(IdleLogout, ClicksAndTheWheelStartTheCountAgain) {
+TEST(IdleLogout, ClicksAndTheWheelEitherWayStartTheCountAgain) {
     Scenario s;
     s.InstallMouse();
     s.File("MAIN.KAV", MenuOf(3));
     s.Wait(seconds(kLimitSeconds - 1));
     s.Click(5, 5);  // a cell that holds nothing to click
     s.Wait(seconds(kLimitSeconds - 1));
-    s.Wheel(1);
+    s.Wheel(1);  // a step towards the user
+    s.Wait(seconds(kLimitSeconds - 1));
+    s.Wheel(-1);  // and one away: the count of steps waiting goes down
     bool stillRunning = false;
     s.Wait(seconds(kLimitSeconds - 1));
     s.Then([&](Pc&) { stillRunning = true; });

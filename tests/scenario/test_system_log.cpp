@@ -147,6 +147,7 @@ TEST(SystemLog, TextsCannotBreakTheLine) {
     } cases[] = {
         {"Plain", "\"Plain\""},
         {"a\nb\rc", "\"a\u25D9b\u266Ac\""},
+        {"a\x7F" "b", "\"a\u2302b\""},  // DEL as its glyph, a house
         {"\x82t\xE9", "\"\u00E9t\u0398\""},
         {std::string(130, 'x'), "\"" + std::string(120, 'x') + "...\""},
     };
