@@ -259,12 +259,14 @@ ContainedLine LineReader::read() {
     startPipeline(Joint::First);
     while (at_ < text_.size())
         if (!readCharacter()) return line_;
-    // A line may end with ";", as a shell's may.
+    // A line may end with ";", as a shell's may, and a line of nothing but
+    // a comment runs nothing.
     const LinePipeline& last = line_.pipelines.back();
-    const bool endsWithThen = last.joint == Joint::Then && last.commands.size() == 1 && !inWord_ &&
-                              last.commands[0].words.empty() && last.commands[0].assignments.empty() &&
-                              last.commands[0].redirections.empty() && !pendingRedirection_;
-    if (endsWithThen && line_.pipelines.size() > 1) {
+    const bool nothingYet = last.commands.size() == 1 && !inWord_ && last.commands[0].words.empty() &&
+                            last.commands[0].assignments.empty() && last.commands[0].redirections.empty() &&
+                            !pendingRedirection_;
+    const bool onlyComment = last.joint == Joint::First && text_.find('#') != std::string_view::npos;
+    if (nothingYet && (last.joint == Joint::Then || onlyComment)) {
         line_.pipelines.pop_back();
         return line_;
     }

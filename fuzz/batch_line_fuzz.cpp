@@ -4,7 +4,7 @@
 // the report the calling script evaluates must then read back, as a POSIX
 // shell reads it, as exactly that directory and those MENU arguments.
 // Each command line is also read for running contained: what is accepted
-// names a program in every command, sets only descriptors 0 to 9, and
+// names a program in every command of it, sets only descriptors 0 to 9, and
 // expands without running anything.
 #include <algorithm>
 #include <cstddef>
@@ -117,7 +117,6 @@ korvel::WordLookups Unset() {
 void CheckContainedLine(const std::string& command) {
     const korvel::ContainedLine line = korvel::ReadContainedLine(command);
     if (!line.refusal.empty()) return;
-    Require(!line.pipelines.empty(), "an accepted line runs something");
     auto expands = [](const korvel::LineWord& word) {
         return word.pattern || korvel::ExpandShellWord(word.text, Unset()).has_value();
     };

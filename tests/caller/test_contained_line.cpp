@@ -85,6 +85,8 @@ TEST(ContainedLine, ReadsWhatKorvelBatchStartsItself) {
         {"ls ~/x", "[{ls} {~/x}]"},
         {"find . -name '*.c'", "[{find} {.} {-name} {'*.c'}]"},
         {"ls # a comment | x", "[{ls}]"},
+        {"# only a comment", ""},  // runs nothing
+        {"  #", ""},
         {"echo a#b", "[{echo} {a#b}]"},
         {"[ -f x ] && cat x", "[{[}* {-f} {x} {]}] && [{cat} {x}]"},
         // What needs a shell.
