@@ -1,6 +1,7 @@
 #include "menu/menu_file.h"
 
 #include "menu/error_handler.h"
+#include "menu/event_log.h"
 #include "platform/text_encoding.h"
 #include "screen/conversions.h"
 #include "screen/system.h"
@@ -162,6 +163,7 @@ void LoadMenuFile(Shell& shell) {
         if (result == LineResult::MenuFull) break;
         if (result == LineResult::Malformed) {
             const long lineNumber = pc.dos.channel.input.linesRead;
+            LogMenuFileRefused(shell, shell.menuFileName, lineNumber, MalformedReason(line));
             shell.endDiagnostic = Diagnostic(shell.menuFileName, lineNumber, Severity::Error, MalformedReason(line));
             shell.errorContext = ErrorContext::MalformedMenuLine;
             ReportMalformedMenuFile(shell);

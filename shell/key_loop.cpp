@@ -5,6 +5,7 @@
 
 #include "calendar/calendar_popup.h"
 #include "menu/blanking.h"
+#include "menu/event_log.h"
 #include "menu/menu_screen.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_path.h"
@@ -210,6 +211,7 @@ void DispatchInput(Shell& shell, const MenuInput& input) {
 // The clock is read once: the blanking check, the date and the clock all
 // go by the same instant.
 void IdleStep(Shell& shell) {
+    LogOldWrongPasswordBurst(shell);
     if (shell.screenBlanked) return;
     const LocalTime now = shell.pc.host.now();
     if (BlankTimeReached(shell, now)) {
