@@ -51,11 +51,11 @@ bool ShowsPrompt(const Scenario& s, int dots, int cleared = 0x07) {
 
 bool ShowsMenu(const Scenario& s) { return s.Text(2, 38, 5) == "Title" && s.Text(11, 22, 10) == "(A) Item A"; }
 
-// A wrong try, and time for its refusal tones.
+// A wrong try, and time for its refusal tones and the pause after it.
 void Wrong(Scenario& s) {
     s.Type("nope");
     s.Enter();
-    s.Wait(seconds(1));
+    s.Wait(kAfterWrongPassword);
 }
 
 TEST(MasterLock, PromptOnAClearedScreenWithDots) {
