@@ -177,7 +177,7 @@ MenuInput NextInput(Shell& shell) {
 void Click(Shell& shell) {
     int row = 0, column = 0;
     GetMousePress(shell.pc, 0, row, column);
-    if (const int scanCode = KeyBarKeyAt(row, column)) {
+    if (const int scanCode = KeyBarKeyAt(shell.options, row, column)) {
         DispatchKey(shell, KeyString(0, scanCode));
         return;
     }
