@@ -3,6 +3,7 @@
 #include "platform/audit_record.h"
 #include "platform/code_page_437.h"
 #include "platform/dos_path.h"
+#include "platform/drive.h"
 #include "platform/host.h"
 #include "platform/text_encoding.h"
 
@@ -21,7 +22,7 @@ void Send(Shell& shell, LogLevel level, const std::string& message) {
 std::string HostPathOf(const Shell& shell, const std::string& dosName) {
     const Pc& pc = shell.pc;
     const DosLocation here{pc.dos.currentDrive, pc.dos.currentDirectory};
-    return AuditText(ResolveDosPath(pc.host.driveRoot(), here, dosName).hostPath);
+    return AuditText(pc.host.drive().resolve(here, dosName).hostPath);
 }
 
 AuditField User(const Shell& shell) { return {"user", AuditText(shell.options.userName)}; }
