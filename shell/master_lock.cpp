@@ -42,9 +42,10 @@ bool TypedAtPrompt(const std::string& key) {
 // One prompt: returns the text typed up to Enter.  Blanks the screen after
 // the blanking time without a typed character; the key that wakes it up
 // brings back an empty prompt.  The text keeps kMasterPromptKeeps
-// characters at most, so that a stream of bytes cannot grow it.  Only the keys the prompt
-// takes (Enter, a character kept, the wake-up) are a sign of life for the
-// idle logout: a key ignored or not kept is none.
+// characters at most, so that a stream of bytes cannot grow it.  Only the
+// keys the prompt takes (Enter, a character kept, the wake-up) are a sign
+// of life for the idle logout: a key ignored or not kept is none, so that
+// a stream of them keeps no session open.
 std::string ReadMasterPassword(Shell& shell) {
     Pc& pc = shell.pc;
     const KeysThrownAway onlyTakenKeysCount(pc);
