@@ -1,7 +1,6 @@
 #include "menu/event_log.h"
 
 #include "platform/audit_record.h"
-#include "platform/code_page_437.h"
 #include "platform/dos_path.h"
 #include "platform/drive.h"
 #include "platform/host.h"
@@ -43,20 +42,7 @@ bool BurstOpen(const Shell& shell) { return shell.wrongPasswords.burstTries > 0;
 }  // namespace
 
 std::string LoggedText(std::string_view text) {
-    std::string out;
-    std::size_t count = 0;
-    for (const char c : text) {
-        if (count++ == kAuditTextLimit) {
-            out += "...";
-            break;
-        }
-        const auto code = static_cast<std::uint8_t>(c);
-        if (code >= ' ' && code < 127)
-            out += c;
-        else
-            AppendUtf8(out, Cp437Glyph(code));
-    }
-    return out;
+    return AuditText(Utf8FromCp437(text));
 }
 
 void LogLaunch(Shell& shell, int s) {

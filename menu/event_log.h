@@ -49,9 +49,10 @@ void LogIdleLogout(Shell& shell, long seconds);
 // the line at fault, 0 for none.
 void LogMenuFileRefused(Shell& shell, const std::string& menuFile, long line, std::string_view reason);
 
-// A text of the menu (code page 437 codes) as a log shows it: UTF-8, the
-// control codes as their glyphs so that none can break the line, cut to
-// kAuditTextLimit characters with "..." after a longer one.
+// A text of the menu (code page 437 codes) as a log shows it: its glyphs
+// in UTF-8, through AuditText, so that the control codes too show as
+// their glyphs and none can break the line, cut to kAuditTextLimit
+// characters with "..." after a longer one.
 std::string LoggedText(std::string_view text);
 
 }  // namespace korvel

@@ -246,6 +246,7 @@ TEST(SystemLog, TextsCannotBreakTheLine) {
         {"Plain", "Plain"},
         {"a\nb\rc", "a\u25D9b\u266Ac"},
         {"\x82t\xE9\x1B", "\u00E9t\u0398\u2190"},
+        {std::string("nul\0del\x7F", 8), "nul del\u2302"},
         {std::string(130, 'x'), std::string(120, 'x') + "..."},
     };
     for (const auto& c : cases) EXPECT_EQ(LoggedText(c.text), c.logged) << c.text;
