@@ -2,6 +2,7 @@
 
 #include "menu/error_handler.h"
 #include "menu/operation_numbers.h"
+#include "menu/event_log.h"
 #include "platform/text_encoding.h"
 #include "screen/conversions.h"
 #include "screen/system.h"
@@ -163,6 +164,7 @@ void LoadMenuFile(Shell& shell) {
         if (result == LineResult::MenuFull) break;
         if (result == LineResult::Malformed) {
             const long lineNumber = pc.dos.channel.input.linesRead;
+            LogMenuFileRefused(shell, shell.menuFileName, lineNumber, MalformedReason(line));
             shell.endDiagnostic = Diagnostic(shell.menuFileName, lineNumber, Severity::Error, MalformedReason(line));
             shell.errorContext = ErrorContext::MalformedMenuLine;
             ReportMalformedMenuFile(shell);

@@ -36,6 +36,12 @@ constexpr std::array<KeyLabel, 4> kKeyLabels = {{
     {"F4=QUICK SETUP", 54, scan::kF4},
 }};
 
+// Without Quick Setup (--no-setup) its key is not offered: the bar leaves
+// its label out, and a click there is a click on nothing.
+bool Offered(const KeyLabel& label, const ShellOptions& options) {
+    return label.scan != scan::kF4 || options.quickSetup;
+}
+
 enum FramePart { TopLeft, TopRight, BottomLeft, BottomRight, TopEdge, Divider, BottomEdge, LeftEdge, RightEdge,
                  DividerLeft, DividerRight };
 
@@ -87,10 +93,10 @@ void PrintIn(Pc& pc, std::string_view text, int row, int column, const LoadedMen
 
 }  // namespace
 
-int KeyBarKeyAt(int row, int column) {
+int KeyBarKeyAt(const ShellOptions& options, int row, int column) {
     if (row != kKeyBarRow) return 0;
     for (const KeyLabel& label : kKeyLabels)
-        if (column >= label.column && column < label.column + static_cast<int>(label.text.size())) return label.scan;
+        if (Offered(label, options) && column >= label.column && column < label.column + static_cast<int>(label.text.size())) return label.scan;
     return 0;
 }
 
@@ -132,7 +138,8 @@ void DrawMenuScreen(Shell& shell) {
     const int noticeFg = whiteBackground ? colour::kBlack : colour::kBrightWhite;
     ComposeCentred(shell.menuImage, kNoticeLine, kNoticeRow, AttrOf(noticeFg, background));
     for (const KeyLabel& label : kKeyLabels)
-        ImagePrint(shell.menuImage, label.text, kKeyBarRow, label.column, MenuAttr(menu, kKeyBarColours));
+        if (Offered(label, shell.options))
+            ImagePrint(shell.menuImage, label.text, kKeyBarRow, label.column, MenuAttr(menu, kKeyBarColours));
     ComposeCentred(shell.menuImage, menu.title(), kTitleRow, MenuAttr(menu, kTitleColours));
     shell.layout = ComputeLayout(menu.selectionCount);
     ComposeSelections(shell, MenuAttr(menu, kSelectionColours));

@@ -69,8 +69,9 @@ inline constexpr int kTwoColumnsLeft = 6;
 inline constexpr int kTwoColumnsRight = 42;
 
 // The scan code of the function key whose label in the key bar covers the
-// cell at row and column (from 1), or 0 where no label is.
-int KeyBarKeyAt(int row, int column);
+// cell at row and column (from 1), or 0 where no label is (F4's is there
+// only with Quick Setup on).
+int KeyBarKeyAt(const ShellOptions& options, int row, int column);
 
 // Where n selections (-1 to 26) stand.
 MenuLayout ComputeLayout(int n);

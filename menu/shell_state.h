@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -66,6 +67,17 @@ struct ShellOptions {
     long idleLogoutSeconds = 0;
 };
 
+// The wrong passwords of the run: how many (each makes the pause after
+// the next one longer), and the burst of them not yet in the system log:
+// its prompt (0 the master lock, s selection s), its tries and when its
+// first came (the host's steady time).
+struct WrongPasswords {
+    int count = 0;
+    int burstPrompt = 0;
+    int burstTries = 0;
+    std::chrono::milliseconds burstStart{0};
+};
+
 // What the error handler must know about the step that failed.
 enum class ErrorContext { None, OpeningMenuFile, ReadingMenuFile, MalformedMenuLine };
 
@@ -88,6 +100,7 @@ struct Shell {
     MenuLayout layout;
     HighlightState highlight;
     ErrorContext errorContext = ErrorContext::None;
+    WrongPasswords wrongPasswords;
     // The stderr line for an end that the menu file caused, or empty.
     std::string endDiagnostic;
 };

@@ -153,10 +153,14 @@ struct ErrorTrap {
 // The idle logout, as a shell's TMOUT: a run that has waited for keys for
 // limit without one arriving calls expire, which ends the program.  A
 // limit of 0 never ends it.  The times are the host's steady time.
+// While keysRestartCount is off, keys that arrive are no sign of life
+// (they are being thrown away: the pause after a wrong password, a prompt
+// that takes no more); whoever takes a key then starts the count again.
 struct IdleLogout {
     std::chrono::milliseconds limit{0};
     std::chrono::milliseconds lastKey{0};
     std::function<void()> expire;
+    bool keysRestartCount = true;
 };
 
 struct Pc {

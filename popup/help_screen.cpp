@@ -36,6 +36,7 @@ constexpr std::array<std::string_view, kHelpLines> kHelpText = {
     "F4 = Quick setup to add new options to any menu.",
     "Esc = Clears this screen and returns to the menu.",
 };
+constexpr int kQuickSetupHelpLine = 9;
 
 // The window's interior: rows 4 to 21, columns 2 to 79; explanation line i
 // stands on row i + 3.
@@ -58,8 +59,11 @@ std::string WindowTitle(const LoadedMenu& menu, int selection) {
     return " Explanation for " + std::string(menu.text(selection)) + " ";
 }
 
-void StoreHelpText(LoadedMenu& menu) {
-    menu.entries[kHelpEntry].explanationLines.setLeading(kHelpText.data(), kHelpLines);
+// Without Quick Setup (--no-setup) the line of F4 stays empty.
+void StoreHelpText(Shell& shell) {
+    auto& lines = shell.menu.entries[kHelpEntry].explanationLines;
+    lines.setLeading(kHelpText.data(), kHelpLines);
+    if (!shell.options.quickSetup) lines.set(kQuickSetupHelpLine, "");
 }
 
 void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
@@ -119,7 +123,7 @@ void WaitForKeyOrBlanking(Shell& shell) {
 void ShowExplanation(Shell& shell, int selection) {
     if (selection < kHelpEntry || selection > kMaxSelections) return;
     const SavedScreen menuScreen(shell.pc, shell.menuImage);
-    StoreHelpText(shell.menu);
+    StoreHelpText(shell);
     ResetBlankTimer(shell);
     DrawScreen(shell, selection);
     WaitForKeyOrBlanking(shell);

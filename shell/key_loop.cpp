@@ -5,6 +5,7 @@
 
 #include "calendar/calendar_popup.h"
 #include "menu/blanking.h"
+#include "menu/event_log.h"
 #include "menu/menu_screen.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_path.h"
@@ -202,7 +203,7 @@ void DispatchKey(Shell& shell, const std::string& key) {
 void Click(Shell& shell) {
     int row = 0, column = 0;
     GetMousePress(shell.pc, 0, row, column);
-    if (const int scanCode = KeyBarKeyAt(row, column)) {
+    if (const int scanCode = KeyBarKeyAt(shell.options, row, column)) {
         DispatchKey(shell, KeyString(0, scanCode));
         return;
     }
@@ -236,6 +237,7 @@ void DispatchInput(Shell& shell, const MenuInput& input) {
 // The clock is read once: the blanking check, the date and the clock all
 // go by the same instant.
 bool IdleStep(Shell& shell) {
+    LogOldWrongPasswordBurst(shell);
     if (shell.screenBlanked) return false;
     const LocalTime now = shell.pc.host.now();
     if (BlankTimeReached(shell, now)) return true;

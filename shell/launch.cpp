@@ -65,8 +65,8 @@ bool PasswordAccepted(Shell& shell, int s) {
     const bool right = SecretMatches(typed, entry.passwordField);
     BlankPromptArea(pc, kPromptWidth, colours.bg, colours.fg);
     if (!right) {
-        SoundRefusal(pc);
-        LogRefusedPassword(shell, s);
+        RefuseWrongPassword(shell, s);
+        PauseAfterWrongPassword(shell);
     }
     return right;
 }

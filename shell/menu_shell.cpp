@@ -83,6 +83,7 @@ void ArmIdleLogout(Shell& shell) {
     RecordStartDirectory(shell);
     const std::optional<std::string> name = ResolveMenuFileName(CommandTail(pc));
     if (!name) {
+        LogMenuFileRefused(shell, CommandTail(pc), 0, kNotAMenuFileName);
         shell.endDiagnostic = Diagnostic(CommandTail(pc), 0, Severity::Error, kNotAMenuFileName);
         EndProgram(pc, kExitFailure);
     }
@@ -109,6 +110,7 @@ ProgramEnd RunMenuShell(Pc& pc, const ShellOptions& options) {
     try {
         StartUp(*shell);
     } catch (ProgramEnd& end) {
+        LogWrongPasswordBurst(*shell);
         if (end.diagnostic.empty()) end.diagnostic = std::move(shell->endDiagnostic);
         return end;
     }

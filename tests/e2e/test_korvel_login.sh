@@ -152,9 +152,9 @@ idle=$(($(date +%s) - started))
 [ $idle -ge 2 ] || fail "the idle logout came after $idle seconds, not 3"
 on_screen "korvel: idle logout: no key for 3 seconds" || fail "no line about the idle logout"
 user=$(id -un)
-expected="86 korvel: user $user launched selection A \"Where am I\" of $WORK/home/office/OFFICE.KAV
-86 korvel: user $user launched selection B \"Slow work\" of $WORK/home/office/OFFICE.KAV
-86 korvel: user $user logged out after 3 seconds without a key in $WORK/home/office/OFFICE.KAV"
+expected="86 korvel: launch user=$user selection=A text=\"Where am I\" menu=$WORK/home/office/OFFICE.KAV
+86 korvel: launch user=$user selection=B text=\"Slow work\" menu=$WORK/home/office/OFFICE.KAV
+86 korvel: idle logout user=$user seconds=3 menu=$WORK/home/office/OFFICE.KAV"
 wait_until "syslog got: $(syslog_messages)" test "$(syslog_messages)" = "$expected"
 
 # syslog = no: nothing is sent.

@@ -115,6 +115,7 @@ wait_for "Enter Password:"
 keys -l "cafe1"
 keys Enter
 wait_gone "Enter Password:"
+wait_out_pause 1
 # The menu goes on after the refusal: the prompt comes again.
 keys a
 wait_for "Enter Password:"

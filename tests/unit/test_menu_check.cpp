@@ -193,7 +193,7 @@ TEST(CheckMenuFiles, NamesTheFileAsGivenAndFailsOnlyOnErrors) {
     EXPECT_TRUE(CheckMenuFile(lower.string()).empty());
     const std::vector<Finding> named = CheckMenuFile(text.string());
     ASSERT_EQ(named.size(), 1u);
-    EXPECT_EQ(named[0].text, text.string() + ": warning: the name of a menu file ends in KAV");
+    EXPECT_EQ(named[0].text, text.string() + ": warning: does not end in KAV");
     EXPECT_EQ(CheckMenuFiles({text.string()}), 0);
     const std::vector<Finding> missing = CheckMenuFile((folder / "NONE.KAV").string());
     ASSERT_EQ(missing.size(), 1u);
