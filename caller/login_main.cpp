@@ -132,14 +132,22 @@ void Log(const Login& login, LogLevel level, const std::string& line) {
     if (login.syslog) SendToSyslog(level, line);
 }
 
-// Ends the login before the menu: the message for the user, the reason for
-// the log.
-[[noreturn]] void EndBeforeMenu(const Login& login, const char* reason, const std::string& message) {
+// Ends the login before the menu: the message for the user, the reason
+// and what it is about (a file's problem, a terminal type; none when the
+// reason tells all) for the log.
+[[noreturn]] void EndBeforeMenu(const Login& login, const char* reason, const std::string& message,
+                                const std::string& detail) {
     std::fprintf(stderr, "korvel-login: %s\n", message.c_str());
+    const std::string user = AuditText(login.account.user);
     Log(login, LogLevel::Notice,
-        AuditLine("login ended before the menu",
-                  {{"user", AuditText(login.account.user)}, {"reason", reason}, {"detail", AuditText(message)}}));
+        detail.empty() ? AuditLine("login ended before the menu", {{"user", user}, {"reason", reason}})
+                       : AuditLine("login ended before the menu",
+                                   {{"user", user}, {"reason", reason}, {"detail", AuditText(detail)}}));
     std::exit(kExitRefused);
+}
+
+[[noreturn]] void EndBeforeMenu(const Login& login, const char* reason, const std::string& message) {
+    EndBeforeMenu(login, reason, message, message);
 }
 
 std::string PathProblem(const TrustedOpen& open) { return open.where + ": " + open.reason; }
@@ -185,23 +193,25 @@ void ReadLoginSettings(Login& login) {
 void CheckTerminal(const Login& login) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         EndBeforeMenu(login, kReasonNoTerminal,
-                      "this account has only a menu, which needs a terminal: log in with ssh -t");
+                      "this account has only a menu, which needs a terminal: log in with ssh -t", "");
     const std::string type = Inherited("TERM");
     if (type.empty())
         EndBeforeMenu(login, kReasonTerminalType,
-                      "no terminal type (TERM is not set): log in with TERM=xterm-256color");
+                      "no terminal type (TERM is not set): log in with TERM=xterm-256color", "");
     if (!TerminalTypeKnown(type))
         EndBeforeMenu(login, kReasonTerminalType,
                       "unknown terminal type '" + AuditText(type) + "': 'infocmp " + AuditText(type) +
                           "' shows whether this machine knows it; installing the package ncurses-term adds "
-                          "many types, or log in with TERM=xterm-256color");
+                          "many types, or log in with TERM=xterm-256color",
+                      type);
 }
 
 void CheckContainment(const Login& login) {
     if (login.settings.contain && LandlockAbiVersion() == 0)
         EndBeforeMenu(login, kReasonNoLandlock,
                       "this kernel offers no Landlock, so the menu's programs cannot be contained: the login is "
-                      "refused (contain = no in login.conf would run them uncontained)");
+                      "refused (contain = no in login.conf would run them uncontained)",
+                      "");
 }
 
 struct MenuPlace {

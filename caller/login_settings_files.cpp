@@ -15,8 +15,12 @@ namespace {
 constexpr std::size_t kSettingsLimit = 1 << 20;  // far more than any settings file needs
 constexpr std::string_view kDropInEnd = ".conf";
 
+// A folder that login.conf and login.d share is told once.
 void AddPathProblem(SettingsFiles& files, const TrustedOpen& open) {
-    files.problems.push_back({open.where, 0, open.reason});
+    const bool told = std::any_of(files.problems.begin(), files.problems.end(), [&](const SettingsProblem& problem) {
+        return problem.line == 0 && problem.file == open.where && problem.reason == open.reason;
+    });
+    if (!told) files.problems.push_back({open.where, 0, open.reason});
 }
 
 // Reads the open file fd (and closes it) and adds what it holds.
