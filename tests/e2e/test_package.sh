@@ -56,6 +56,11 @@ expected="./etc/korvel/MAIN.KAV
 ./usr/share/doc/korvel/README.md.gz
 ./usr/share/doc/korvel/changelog.gz
 ./usr/share/doc/korvel/copyright
+./usr/share/doc/korvel/docs/calendar.svg
+./usr/share/doc/korvel/docs/explain.svg
+./usr/share/doc/korvel/docs/frame-styles.svg
+./usr/share/doc/korvel/docs/menu.svg
+./usr/share/doc/korvel/docs/quick-setup.svg
 ./usr/share/doc/korvel/examples/GAMES.KAV
 ./usr/share/doc/korvel/examples/MAIN.KAV
 ./usr/share/doc/korvel/examples/ansible/files/MAIN.KAV
@@ -81,6 +86,10 @@ grep -vE '^[[:space:]]*(#|$)' "$WORK/root/etc/korvel/login.conf" &&
 for key in menu idle-logout selection-idle-logout commands syslog contain allow-exec; do
     grep -qE "^#[[:space:]]*$key[[:space:]]*=" "$WORK/root/etc/korvel/login.conf" ||
         fail "the shipped login.conf does not show the key $key"
+done
+# Every picture the README shows is installed where its link points.
+for picture in $(zcat "$WORK/root/usr/share/doc/korvel/README.md.gz" | grep -o '(docs/[a-z-]*\.svg)' | tr -d '()'); do
+    [ -f "$WORK/root/usr/share/doc/korvel/$picture" ] || fail "the installed README shows $picture, which is not installed"
 done
 # The licence in the copyright file is the one in LICENSE, word for word.
 licence_words() { sed -e 's/^ //; /^\.$/d' | tr -s ' \n' '  '; }
