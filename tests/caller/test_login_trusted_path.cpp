@@ -77,32 +77,31 @@ TEST_F(TrustedPath, RefusesWhatSomeoneElseMayWrite) {
     }
 }
 
-TEST_F(TrustedPath, FollowsNoLink) {
+TEST_F(TrustedPath, FollowsNoLinkAndTellsMissingFromRefused) {
     fs::create_symlink("MAIN.KAV", root_ / "menu" / "LINK.KAV");
     fs::create_directory_symlink("menu", root_ / "linked");
-    const TrustedOpen file = OpenTrustedFile(Path("menu/LINK.KAV"));
-    EXPECT_EQ(file.status, TrustedStatus::Refused);
-    EXPECT_EQ(file.reason, "a symbolic link, which is not followed");
-    const TrustedOpen folder = OpenTrustedFile(Path("linked/MAIN.KAV"));
-    EXPECT_EQ(folder.status, TrustedStatus::Refused);
-    EXPECT_EQ(folder.where, Path("linked"));
-    EXPECT_EQ(folder.reason, "a symbolic link, which is not followed");
-}
-
-TEST_F(TrustedPath, TellsMissingFromRefused) {
-    const TrustedOpen file = OpenTrustedFile(Path("menu/NONE.KAV"));
-    EXPECT_EQ(file.status, TrustedStatus::Missing);
-    EXPECT_EQ(file.reason, "no such file");
-    const TrustedOpen folder = OpenTrustedFolder(Path("none/deeper"));
-    EXPECT_EQ(folder.status, TrustedStatus::Missing);
-    EXPECT_EQ(folder.where, Path("none"));
-    EXPECT_EQ(folder.reason, "no such folder");
     mkfifo(Path("menu/FIFO.KAV").c_str(), 0644);
-    const TrustedOpen fifo = OpenTrustedFile(Path("menu/FIFO.KAV"));  // never waits for a writer
-    EXPECT_EQ(fifo.status, TrustedStatus::Refused);
-    EXPECT_EQ(fifo.reason, "not a regular file");
-    const TrustedOpen notFolder = OpenTrustedFolder(Path("menu/MAIN.KAV"));
-    EXPECT_EQ(notFolder.reason, "not a folder");
+    struct Case {
+        const char* path;
+        bool folder;  // opened as a folder, else as a file
+        TrustedStatus status;
+        const char* where;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"menu/LINK.KAV", false, TrustedStatus::Refused, "menu/LINK.KAV", "a symbolic link, which is not followed"},
+        {"linked/MAIN.KAV", false, TrustedStatus::Refused, "linked", "a symbolic link, which is not followed"},
+        {"menu/NONE.KAV", false, TrustedStatus::Missing, "menu/NONE.KAV", "no such file"},
+        {"none/deeper", true, TrustedStatus::Missing, "none", "no such folder"},
+        {"menu/FIFO.KAV", false, TrustedStatus::Refused, "menu/FIFO.KAV", "not a regular file"},  // never waits
+        {"menu/MAIN.KAV", true, TrustedStatus::Refused, "menu/MAIN.KAV", "not a folder"},
+    };
+    for (const Case& c : cases) {
+        const TrustedOpen open = c.folder ? OpenTrustedFolder(Path(c.path)) : OpenTrustedFile(Path(c.path));
+        EXPECT_EQ(open.status, c.status) << c.path;
+        EXPECT_EQ(open.where, Path(c.where)) << c.path;
+        EXPECT_EQ(open.reason, c.reason) << c.path;
+    }
 }
 
 TEST_F(TrustedPath, TakesOnlyPlainPathsFromTheRoot) {

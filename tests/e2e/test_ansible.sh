@@ -29,6 +29,11 @@ finish() {
         [ -e "$WORK/made-$group" ] && groupdel "$group" 2>/dev/null
     done
     purge_installed_package
+    # The drop-ins the playbook wrote are no package's files.
+    if [ $PACKAGE_INSTALLED_HERE = no ]; then
+        rm -f /etc/korvel/login.d/operators.conf /etc/korvel/login.d/support.conf
+        rmdir /etc/korvel/login.d /etc/korvel 2>/dev/null
+    fi
     release_private_mounts
     cleanup
 }
@@ -103,6 +108,7 @@ play -e korvel_idle_logout=soon && { cat "$WORK/play.log"; fail "the playbook in
 grep -q "'idle-logout' takes a number of seconds, not 'soon'" "$WORK/play.log" ||
     { cat "$WORK/play.log"; fail "the refusal does not give korvel-login --check's problem"; }
 cmp -s "$WORK/login.conf.good" /etc/korvel/login.conf || fail "the good login.conf was replaced"
+
 
 # The users the playbook made log in to their role's menu, whose last
 # selection ends the login.

@@ -63,10 +63,12 @@ expected="./etc/korvel/MAIN.KAV
 ./usr/share/doc/korvel/docs/quick-setup.svg
 ./usr/share/doc/korvel/examples/GAMES.KAV
 ./usr/share/doc/korvel/examples/MAIN.KAV
-./usr/share/doc/korvel/examples/ansible/files/MAIN.KAV
+./usr/share/doc/korvel/examples/ansible/files/operators.KAV
+./usr/share/doc/korvel/examples/ansible/files/support.KAV
 ./usr/share/doc/korvel/examples/ansible/inventory
 ./usr/share/doc/korvel/examples/ansible/korvel.yml
 ./usr/share/doc/korvel/examples/ansible/templates/login.conf.j2
+./usr/share/doc/korvel/examples/ansible/templates/role.conf.j2
 ./usr/share/man/man1/korvel-batch.1.gz
 ./usr/share/man/man1/korvel-login.1.gz
 ./usr/share/man/man1/korvel.1.gz
