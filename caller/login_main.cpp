@@ -10,13 +10,14 @@
 // A start as "korvel-login -c COMMAND" (ssh with a command, scp, sftp,
 // su -c) is refused under "commands = refuse".  Every other start checks
 // the terminal and the menu path and execs `menu` in the menu's folder.
-// For the administrator: --check (login_check below), --help, --version.
+// For the administrator: --check (RunCheck), --help, --version.
 #include <grp.h>
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
