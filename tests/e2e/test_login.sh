@@ -18,7 +18,9 @@
 # back, and its launch is in syslog; once the connection is dropped no
 # process of the user is left and the private TEMP.BAT folder is gone; a
 # session left alone ends by itself after 6 s, logged too, with nothing of
-# the user left.  A second user who knows the account's password gets
+# the user left.  An unknown terminal type and a menu folder that everyone
+# may write end the login with korvel-login's line.  A second user who
+# knows the account's password gets
 # only the menu from su: not with su -s /bin/sh or su -m (korvel-login is
 # not in /etc/shells), and not with programs of that user's own first on
 # PATH.
@@ -267,6 +269,22 @@ on_screen "LOGIN-ENDED-$IDLE_STATUS" || fail "the idle session did not end with 
 wait_no_user_processes
 [ -z "$(private_folders)" ] || fail "the private folder was left after the idle logout: $(private_folders)"
 wait_syslog_mentions "6 seconds"
+
+# Through ssh too, the login ends before the menu with one line of
+# korvel-login's: on an unknown terminal type, and on a menu folder that
+# everyone may write.
+refused_login() {
+    start_sized 80 "$ROWS" "$1 $SSH -t $LOGIN_USER@localhost; echo LOGIN-ENDED-\$?; sleep 60"
+    wait_for "LOGIN-ENDED-1"
+    on_screen "korvel-login: $2" || fail "the login did not say: korvel-login: $2"
+    off_screen "LOGIN TEST MENU" || fail "the menu started"
+    tmux -L "$SOCKET" kill-session
+}
+refused_login "TERM=no-such-term" "unknown terminal type 'no-such-term'"
+chmod 777 "$MENU_DIR"
+refused_login "" "$MENU_DIR: everyone may write it (mode 777)"
+chmod 755 "$MENU_DIR"
+wait_no_user_processes
 
 # A second user who knows the password: su -s /bin/sh and su -m give the
 # menu, not a shell; so does su with that user's programs first on PATH.
