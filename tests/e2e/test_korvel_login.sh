@@ -62,10 +62,8 @@ expect_refusal() {
 
 # korvel-login's own lines received, the session id made ID and the
 # terminal TTY; sessions() lists the ids in order.
-login_lines() {
-    syslog_messages | grep -E '^[0-9]+ korvel: login ' |
-        sed -E 's/ session=[0-9a-f]{16}/ session=ID/; s| tty=/dev/pts/[0-9]+| tty=TTY|'
-}
+normal_ids() { sed -E 's/ session=[0-9a-f]{16}/ session=ID/; s| tty=/dev/pts/[0-9]+| tty=TTY|'; }
+login_lines() { syslog_messages | grep -E '^[0-9]+ korvel: login ' | normal_ids; }
 sessions() { syslog_messages | grep -oE ' session=[0-9a-f]{16}' | uniq; }
 expect_lines() {
     wait_until "syslog got:
@@ -119,6 +117,11 @@ $environment"
 forget_syslog
 SSH_CONNECTION="10.1.2.3 50022 10.1.2.4 22" run_login -c true
 expect_lines "86 korvel: login started session=ID user=$USER_NAME tty=none client=10.1.2.3 port=50022"
+# The longest idle time korvel takes is taken here too.
+settings "commands = allow\nidle-logout = 999999999\n"
+run_login -c 'echo $((40 + 2))'
+[ "$(cat "$WORK/status")" = 0 ] && [ "$(cat "$WORK/out")" = 42 ] ||
+    fail "idle-logout = 999999999 gave $(cat "$WORK/status"): $(cat "$WORK/out") $(cat "$WORK/err")"
 
 # Settings it cannot take: the message names the file and line, neither a
 # command nor the menu starts, and the reason is logged; --check tells it
@@ -149,6 +152,7 @@ syslog = yes\nsyslog=no\n|:2: 'syslog' is set a second time
 just words\n|:1: not a 'key = value' line
   idle-logout =  5s  \n|:1: 'idle-logout' takes a number of seconds, not '5s'
 idle-logout = 1234567890\n|:1: 'idle-logout' takes at most 999999999 seconds
+idle-logout = 1000000000\n|:1: 'idle-logout' takes at most 999999999 seconds
 menu =\n|:1: 'menu' needs a menu file
 = refuse\n|:1: no key before '='
 syslog = yes # on\n|:1: 'syslog' takes yes or no, not 'yes # on'
@@ -367,10 +371,14 @@ shown_at=$(date +%s)
 wait_for "LOGIN-ENDED-3"
 idle=$(($(date +%s) - shown_at))
 [ $idle -ge 2 ] || fail "the idle logout came after $idle seconds, not 3"
-[ "$(login_lines)" = "86 korvel: login started session=ID user=$USER_NAME tty=TTY" ] ||
-    fail "korvel-login logged: $(login_lines)"
-# Every line of the login, the menu's too, carries its one session id.
-syslog_messages | grep -q "launched" || fail "no launch was logged: $(syslog_messages)"
+on_screen "korvel: idle logout: no key for 3 seconds" || fail "no line about the idle logout"
+# korvel-login's and korvel's lines of the login (the menu's own lines
+# are the menu's tests'), each with the login's one session id.
+expected="86 korvel: login started session=ID user=$USER_NAME tty=TTY
+86 korvel: launch session=ID user=$USER_NAME selection=A text=\"Where am I\" menu=$CONF_DIR/office/OFFICE.KAV
+86 korvel: idle logout session=ID user=$USER_NAME seconds=3 menu=$CONF_DIR/office/OFFICE.KAV"
+shown() { syslog_messages | grep -E '^[0-9]+ korvel: (login |launch |idle logout )' | normal_ids; }
+wait_until "syslog got: $(shown)" test "$(shown)" = "$expected"
 [ "$(sessions)" = " session=$session" ] || fail "the login's lines carry the sessions $(sessions), not $session:
 $(syslog_messages)"
 

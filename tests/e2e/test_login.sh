@@ -62,10 +62,14 @@ claim_package
 build_package
 id "$LOGIN_USER" >/dev/null 2>&1 && skip "a user $LOGIN_USER exists already"
 
-# korvel's own lines (their form is korvel's): one that mentions a text.
-wait_syslog_mentions() {
-    wait_until "syslog never mentioned \"$1\"; it got:
-$(syslog_messages)" sh -c "grep -aqF -- '$1' '$WORK/syslog'"
+# korvel's messages, as "PRIORITY korvel: TEXT" with the session id
+# made ID; 86 is authpriv (10 x 8) at the level info (6), 85 at notice.
+# wait_syslog waits for korvel's line TEXT of the login.
+normal_ids() { sed -E 's/ session=[0-9a-f]{16}/ session=ID/'; }
+syslog_has() { syslog_messages | normal_ids | grep -qxF "86 korvel: $1"; }
+wait_syslog() {
+    eventually syslog_has "$1" || fail "syslog never got \"$1\"; it got:
+$(syslog_messages)"
 }
 listen_to_syslog
 
@@ -173,9 +177,8 @@ echo "put $WORK/upload.txt" | sftp $SSH_OPTIONS -P $PORT -b - "$LOGIN_USER@local
 scp -O $SSH_OPTIONS -P $PORT "$WORK/upload.txt" "$LOGIN_USER@localhost:" >"$WORK/scp.log" 2>&1 &&
     fail "scp was let in: $(cat "$WORK/scp.log")"
 [ ! -e "$HOME_DIR/upload.txt" ] && [ ! -e "$HOME_DIR/RAN.TXT" ] || fail "a file reached the user's home folder"
-# korvel-login's lines of a kind, the session id made ID; 86 is authpriv
-# (10 x 8) at the level info (6), 85 at notice.
-login_line() { syslog_messages | grep -E " korvel: login $1" | sed -E 's/ session=[0-9a-f]{16}/ session=ID/'; }
+# korvel-login's lines of a kind, the session id made ID.
+login_line() { syslog_messages | grep -E " korvel: login $1" | normal_ids; }
 wait_until "the refused command was not logged: $(syslog_messages)" test "$(login_line refused | head -1)" = \
     "85 korvel: login refused a command session=ID user=$LOGIN_USER command=\"echo COMMAND-RAN > RAN.TXT; echo COMMAND-RAN\""
 login_line started | head -1 | grep -qE "^86 korvel: login started session=ID user=$LOGIN_USER tty=none client=127\.0\.0\.1 port=[0-9]+$" ||
@@ -226,7 +229,7 @@ folder=$(private_folders)
 [ -n "$folder" ] || fail "no private folder of $LOGIN_USER in /tmp"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "the private folder $folder has mode $(stat -c %a "$folder")"
 [ ! -e "$MENU_DIR/TEMP.BAT" ] || fail "TEMP.BAT was written into the menu folder"
-wait_syslog_mentions "launched selection A"
+wait_syslog "launch session=ID user=$LOGIN_USER selection=A text=\"Who am I\" menu=$MENU_DIR/MAIN.KAV"
 keys Enter
 wait_for "LOGIN TEST MENU"
 off_screen "write protect" || fail "the read-only menu folder gave the write-protect error"
@@ -268,7 +271,7 @@ on_screen "LOGIN-ENDED-$IDLE_STATUS" || fail "the idle session did not end with 
 [ $(($(date +%s) - shown)) -ge 5 ] || fail "the session ended $(($(date +%s) - shown)) s after the menu showed, before 6 s idle"
 wait_no_user_processes
 [ -z "$(private_folders)" ] || fail "the private folder was left after the idle logout: $(private_folders)"
-wait_syslog_mentions "6 seconds"
+wait_syslog "idle logout session=ID user=$LOGIN_USER seconds=6 menu=$MENU_DIR/MAIN.KAV"
 
 # Through ssh too, the login ends before the menu with one line of
 # korvel-login's: on an unknown terminal type, and on a menu folder that
