@@ -197,7 +197,8 @@ void TerminalHost::showCursor(int visibility) {
 
 // Prepares the leaving bytes for a page whose last row showing anything is
 // lastRow (from 0; -1 for none): CAN (which ends an escape sequence that a
-// signal cut short), the normal drawing, line drawing and keypad mode off,
+// signal cut short), the normal drawing in the terminal's own colours, line
+// drawing and keypad mode off,
 // the cursor shown at the start of the row below, and when the terminal has
 // no row below, the page scrolled up one row to make one; the mouse's
 // reporting off first where it was on.  A signal writes them as they are,
@@ -208,6 +209,7 @@ void TerminalHost::prepareLeaving(int lastRow) {
     leaving.bytes = "\x18";
     if (mouseReporting_) leaving.bytes += MouseReportingBytes(false);
     AppendPadded(leaving, description_.resetAttributes, description_.padding);
+    AppendPadded(leaving, description_.defaultColours, description_.padding);
     AppendPadded(leaving, description_.altCharsetOff, description_.padding);
     AppendPadded(leaving, description_.keypadOff, description_.padding);
     AppendPadded(leaving, description_.cursorNormal, description_.padding);
@@ -358,14 +360,23 @@ void TerminalHost::drawCell(int index, std::uint16_t cell) {
     const Look& look = looks_[cell >> 8];
     const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[cell & 0xFF];
     moveTo(row, column);
-    output_.bytes += SgrChange(drawnStyle_ ? &*drawnStyle_ : nullptr, look.style, *lookPalette_);
-    drawnStyle_ = look.style;
-    if (glyph.alternate != drawnAlternate_)
+    drawStyle(look.style);
+    if (drawnAlternate_ != glyph.alternate)
         append(glyph.alternate ? description_.altCharsetOn : description_.altCharsetOff);
     drawnAlternate_ = glyph.alternate;
     output_.bytes.append(glyph.bytes.data(), glyph.length);
     // After the terminal's last column the cursor's place depends on the terminal.
     drawnColumn_ = column + 1 < columns_ ? column + 1 : -1;
+}
+
+// A style set whole may have ended the line-drawing set too.
+void TerminalHost::drawStyle(const CellStyle& style) {
+    styleBytes_.clear();
+    const bool whole = AppendStyleChange(styleBytes_, description_.styles, *lookPalette_,
+                                         drawnStyle_ ? &*drawnStyle_ : nullptr, style);
+    append(styleBytes_);
+    drawnStyle_ = style;
+    if (whole) drawnAlternate_ = description_.styles.resetEndsAlternate ? std::optional<bool>(false) : std::nullopt;
 }
 
 void TerminalHost::moveTo(int row, int column) {

@@ -99,6 +99,7 @@ private:
     void presentNotice(const std::uint8_t* page);
     void presentCursor(const Pc& pc, bool cellsChanged);
     void drawCell(int index, std::uint16_t cell);
+    void drawStyle(const CellStyle& style);
     void moveTo(int row, int column);
     void forgetDrawing();
     void flushDrawing();
@@ -120,11 +121,12 @@ private:
     int lines_ = 0;  // the terminal's size
     int columns_ = 0;
     // Everything the terminal is sent is gathered here and written at
-    // once; what it was last sent: its style (when known), the
-    // line-drawing set, the cursor (-1 when not known).
+    // once; what it was last sent: its style and the line-drawing set
+    // (when known), the cursor (-1 when not known).
     TerminalOutput output_;
     std::optional<CellStyle> drawnStyle_;
-    bool drawnAlternate_ = false;
+    std::optional<bool> drawnAlternate_ = false;
+    std::string styleBytes_;  // a style change, gathered before it is padded
     int drawnRow_ = -1;
     int drawnColumn_ = -1;
     std::array<Look, 256> looks_{};
