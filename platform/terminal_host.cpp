@@ -298,6 +298,10 @@ void TerminalHost::present(const Pc& pc) {
         redrawAll_ = true;
     }
     const std::uint8_t* page = pc.shownPage();
+    if (ending_ && lastShownRow(page) < 0) {
+        presentEmptyEnd(pc);
+        return;
+    }
     // Most polls find the page as it was shown: one compare settles them.
     bool changed = false;
     if (redrawAll_) {
@@ -322,6 +326,21 @@ void TerminalHost::present(const Pc& pc) {
         if (lastRow != leaveRow_) leaveBelow(lastRow);
     }
     presentCursor(pc, changed);
+}
+
+// A page that shows nothing at the end (the PC's screen cleared white on
+// black, as every end leaves it) is left as the terminal's own empty
+// screen, in its own colours: on a terminal whose background is not black
+// a black block would stay under what follows.
+void TerminalHost::presentEmptyEnd(const Pc& pc) {
+    forgetDrawing();
+    append(description_.defaultColours);
+    append(description_.clearScreen, lines_);
+    std::memcpy(shown_.data(), pc.shownPage(), kPageBytes);
+    drawnRow_ = drawnColumn_ = 0;
+    redrawAll_ = false;
+    if (leaveRow_ != -1) leaveBelow(-1);
+    presentCursor(pc, true);
 }
 
 int TerminalHost::lastShownRow(const std::uint8_t* page) const {
@@ -414,8 +433,16 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
         cursorRow_ = row;
         cursorColumn_ = column;
     }
+    // A cursor the terminal cannot hide waits where it disturbs nothing.
+    if (visibility == kCursorHidden && description_.cursorHidden.empty() && (cellsChanged || hiding)) parkCursor();
     showCursor(visibility);
     flushDrawing();
+}
+
+// The page's last cell, on the terminal.
+void TerminalHost::parkCursor() {
+    moveTo(TerminalRowOf(layout_, kScreenRows - 1), kScreenColumns - 1);
+    cursorRow_ = cursorColumn_ = -1;
 }
 
 // Keys already read go in first; the terminal is read again once they and
@@ -539,6 +566,7 @@ void TerminalHost::restore() {
     }
     restored_ = true;
     if (!started_) return;
+    ending_ = true;
     if (pc_ != nullptr) present(*pc_);
     leave();
 }

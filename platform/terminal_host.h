@@ -97,7 +97,9 @@ private:
     void settleAfterFirstPage();
     void present(const Pc& pc);
     void presentNotice(const std::uint8_t* page);
+    void presentEmptyEnd(const Pc& pc);
     void presentCursor(const Pc& pc, bool cellsChanged);
+    void parkCursor();
     void drawCell(int index, std::uint16_t cell);
     void drawStyle(const CellStyle& style);
     void moveTo(int row, int column);
@@ -136,6 +138,7 @@ private:
     bool startTried_ = false;  // a failed start is not tried again
     bool settled_ = false;     // what waits for the first page is done
     bool restored_ = false;
+    bool ending_ = false;  // the last page is being shown
     PageLayout layout_{};
     bool redrawAll_ = true;
     int cursorVisibility_ = -1;  // the cursor's look last set: hidden, normal or block
