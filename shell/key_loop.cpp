@@ -113,6 +113,8 @@ void SelectionKey(Shell& shell, const std::string& key) {
     Launch(shell, letter);
 }
 
+// The menu comes back with the date and clock of now, drawn before the
+// page is next shown: the saved picture holds the time it blanked at.
 void WakeUp(Shell& shell) {
     Pc& pc = shell.pc;
     ApplyMasterLock(shell);
@@ -120,6 +122,7 @@ void WakeUp(Shell& shell) {
     SetColor(pc, std::nullopt, shell.menu.S(1));
     shell.screenBlanked = false;
     ResetBlankTimer(shell);
+    DrawIdleInfo(shell, pc.host.now());
 }
 
 // Hands one key (a key string) to its action.
