@@ -208,7 +208,7 @@ void TerminalHost::prepareLeaving(int lastRow) {
     TerminalOutput leaving;
     leaving.bytes = "\x18";
     if (mouseReporting_) leaving.bytes += MouseReportingBytes(false);
-    AppendPadded(leaving, description_.resetAttributes, description_.padding);
+    AppendPadded(leaving, description_.styles.exactly[0], description_.padding);
     AppendPadded(leaving, description_.defaultColours, description_.padding);
     AppendPadded(leaving, description_.altCharsetOff, description_.padding);
     AppendPadded(leaving, description_.keypadOff, description_.padding);
@@ -407,7 +407,7 @@ void TerminalHost::moveTo(int row, int column) {
 
 // The terminal back to its normal drawing; what it was is forgotten.
 void TerminalHost::forgetDrawing() {
-    append(description_.resetAttributes);
+    append(description_.styles.exactly[0]);
     append(description_.altCharsetOff);
     drawnStyle_.reset();
     drawnAlternate_ = false;

@@ -35,6 +35,17 @@ constexpr std::array<std::pair<speed_t, long>, 18> kSpeeds = {{
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The parts of escape sequences (ECMA-48): ESC [, parameters,
+// intermediates and a final; ESC, intermediates and a final.
+constexpr char kEscape = '\x1b';
+constexpr char kParameterFirst = 0x30;
+constexpr char kParameterLast = 0x3F;
+constexpr char kIntermediateFirst = 0x20;
+constexpr char kIntermediateLast = 0x2F;
+constexpr char kFinalFirst = 0x40;
+constexpr char kEscapeFinalFirst = 0x30;
+constexpr char kFinalLast = 0x7E;
+
 // A delay $<...>: its length in tenths of a millisecond and whether it is
 // mandatory; `length` is its whole text, 0 when text does not start one.
 struct Delay {
@@ -111,6 +122,36 @@ void AppendPadded(TerminalOutput& out, std::string_view capability, const Paddin
         if (DelayWanted(delay, out, rules, use)) AppendDelay(out, delay.tenthsMs, rules);
         capability.remove_prefix(delay.length);
     }
+}
+
+bool SendsOnlyControls(std::string_view capability) {
+    std::size_t i = 0;
+    const auto within = [&](char low, char high) {
+        return i < capability.size() && capability[i] >= low && capability[i] <= high;
+    };
+    while (i < capability.size()) {
+        const char c = capability[i];
+        if (capability.substr(i, 2) == "$<") {
+            // A delay, even a malformed one, is never sent; "$<" that starts none is text.
+            const std::size_t length = ParseDelay(capability.substr(i), 1).length;
+            if (length == 0) return false;
+            i += length;
+        } else if (c == kEscape && i + 1 < capability.size() && capability[i + 1] == '[') {
+            for (i += 2; within(kParameterFirst, kParameterLast); ++i) {}
+            for (; within(kIntermediateFirst, kIntermediateLast); ++i) {}
+            if (!within(kFinalFirst, kFinalLast)) return false;
+            ++i;
+        } else if (c == kEscape) {
+            for (++i; within(kIntermediateFirst, kIntermediateLast); ++i) {}
+            if (!within(kEscapeFinalFirst, kFinalLast)) return false;
+            ++i;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 long BaudOfSpeed(unsigned speed) {

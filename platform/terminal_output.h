@@ -63,6 +63,12 @@ enum class DelayUse { Normal, Always };
 void AppendPadded(TerminalOutput& out, std::string_view capability, const PaddingRules& rules,
                   int affectedLines = 1, DelayUse use = DelayUse::Normal);
 
+// Whether capability sends nothing that the terminal shows as text: only
+// control codes, escape sequences (ESC [ ... final, ESC and intermediates
+// and a final) and delays.  A string that changes the drawing style but
+// prints text would put that text into the page.
+bool SendsOnlyControls(std::string_view capability);
+
 // The line speed in bits a second of a termios speed constant (B9600 ...),
 // 0 when it is none the system names.
 long BaudOfSpeed(unsigned speed);

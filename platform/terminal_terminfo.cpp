@@ -73,6 +73,13 @@ std::vector<DescribedKey> ReadKeys() {
     return keys;
 }
 
+// A string for the drawing style, or nothing when it would print text.
+std::string StyleCapability(const char* name) {
+    std::string value = StringCapability(name);
+    if (!SendsOnlyControls(value)) value.clear();
+    return value;
+}
+
 // A parameterised string given its numbers; empty when it gives nothing.
 template <typename... Numbers>
 std::string Expanded(const std::string& capability, Numbers... numbers) {
@@ -97,16 +104,25 @@ struct ColourStrings {
     bool backgroundInPcOrder = false;
 };
 
+// A colour string, or nothing when its code does not take one number or
+// it prints text for one of the colours.
+std::string ColourCapability(const char* name) {
+    std::string value = CheckedCapability(name, 1);
+    for (int colour = 0; colour < 16 && !value.empty(); ++colour)
+        if (!SendsOnlyControls(Expanded(value, colour))) value.clear();
+    return value;
+}
+
 ColourStrings ReadColourStrings() {
     ColourStrings colours;
-    colours.foreground = CheckedCapability("setaf", 1);
+    colours.foreground = ColourCapability("setaf");
     if (colours.foreground.empty()) {
-        colours.foreground = CheckedCapability("setf", 1);
+        colours.foreground = ColourCapability("setf");
         colours.foregroundInPcOrder = true;
     }
-    colours.background = CheckedCapability("setab", 1);
+    colours.background = ColourCapability("setab");
     if (colours.background.empty()) {
-        colours.background = CheckedCapability("setb", 1);
+        colours.background = ColourCapability("setb");
         colours.backgroundInPcOrder = true;
     }
     return colours;
@@ -130,12 +146,19 @@ std::string SgrOf(const std::string& sgr, int bits) {
     return Expanded(sgr, 0, on(kStyleUnderline), on(kStyleReverse), on(kStyleBlink), 0, on(kStyleBold), 0, 0, 0);
 }
 
+// Whether sgr, for every set of attributes, prints no text.
+bool SgrSendsOnlyControls(const std::string& sgr) {
+    for (int bits = 0; bits < kAttributeSets; ++bits)
+        if (!SendsOnlyControls(SgrOf(sgr, bits))) return false;
+    return true;
+}
+
 // An attribute is drawn where the description can turn it on and off
 // again: its own string and sgr0, or sgr.
 void ReadAttributeStrings(StyleStrings& styles, const std::string& reset, const std::string& sgr) {
     std::array<std::string, 4> own;
     for (std::size_t bit = 0; bit < own.size(); ++bit) {
-        own[bit] = StringCapability(kAttributeNames[bit]);
+        own[bit] = StyleCapability(kAttributeNames[bit]);
         const bool drawn = (!own[bit].empty() && !reset.empty()) || !sgr.empty();
         if (drawn) styles.attributes |= 1 << bit;
         if (drawn) styles.turnOn[bit] = own[bit];
@@ -155,9 +178,9 @@ void ReadAttributeStrings(StyleStrings& styles, const std::string& reset, const 
 
 StyleStrings ReadStyleStrings(TerminalPalette palette, const ColourStrings& colours) {
     StyleStrings styles;
-    const std::string reset = StringCapability("sgr0");
+    const std::string reset = StyleCapability("sgr0");
     std::string sgr = StringCapability("sgr");
-    if (!TakesNumbers(sgr, kSgrParameters, ParameterUse::Some)) sgr.clear();
+    if (!TakesNumbers(sgr, kSgrParameters, ParameterUse::Some) || !SgrSendsOnlyControls(sgr)) sgr.clear();
     ReadAttributeStrings(styles, reset, sgr);
     const std::string altCharsetOff = WithoutDelays(StringCapability("rmacs"));
     styles.resetEndsAlternate =
@@ -178,13 +201,12 @@ TerminalDescription ReadCurrentDescription() {
     const ColourStrings colours = ReadColourStrings();
     description.palette = ReadPalette(colours);
     description.styles = ReadStyleStrings(description.palette, colours);
-    description.defaultColours = StringCapability("op");
+    description.defaultColours = StyleCapability("op");
     description.cursorAddress = CheckedCapability("cup", 2);
     description.clearScreen = StringCapability("clear");
     description.ability = description.cursorAddress.empty() || description.clearScreen.empty()
                               ? TerminalAbility::CannotAddress
                               : TerminalAbility::Usable;
-    description.resetAttributes = StringCapability("sgr0");
     description.altCharsetOn = StringCapability("smacs");
     description.altCharsetOff = StringCapability("rmacs");
     const bool alternateSet = !description.altCharsetOn.empty() && !description.altCharsetOff.empty();

@@ -24,6 +24,12 @@ constexpr const char* kOwnEntries =
     "pc-order|colours in the order of the PC,\n"
     "\tcolors#8, pairs#64, clear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n"
     "\tsetf=\\E[3%p1%dm, setb=\\E[4%p1%dm, sgr0=\\E[m,\n"
+    // An sgr0 that would print text: sgr resets instead.
+    "junk-sgr0|sgr0 with text in it,\n"
+    "\tsgr0=\\E[m$<junk>, use=xterm-256color,\n"
+    // Colour strings that would print text: no colours.
+    "junk-colours|colour strings with text in them,\n"
+    "\tsetaf=\\E[3%p1%dmX, use=xterm-256color,\n"
     // Attributes through sgr alone.
     "sgr-only|attributes through sgr alone,\n"
     "\tclear=\\E[H\\E[J, cup=\\E[%i%p1%d;%p2%dH,\n"
@@ -103,6 +109,8 @@ TEST_F(DescriptionStyles, EachDescriptionsOwnStrings) {
         {"xterm-nosetab", TerminalPalette::Monochrome, "\x1b(B\x1b[mA\x1b[1mB\x1b(B\x1b[0;7mC\x1b(B\x1b[mD"},
         // setf and setb count blue as 1 and red as 4; no bold, so bright is lost.
         {"pc-order", TerminalPalette::Colours8, "\x1b[0;37;40mA\x1b[41mB\x1b[30;47mC\x1b[37;40mD"},
+        {"junk-sgr0", TerminalPalette::Colours16, "\x1b(B\x1b[0;37;40mA\x1b[97;44mB\x1b[30;47mC\x1b[37;40mD"},
+        {"junk-colours", TerminalPalette::Monochrome, "\x1b(B\x1b[mA\x1b[1mB\x1b(B\x1b[0;7mC\x1b(B\x1b[mD"},
         // sgr sets bold and reverse whole, as there is nothing to turn one on alone.
         {"sgr-only", TerminalPalette::Monochrome, "\x1b[0mA\x1b[0;1mB\x1b[0;7mC\x1b[0mD"},
     };

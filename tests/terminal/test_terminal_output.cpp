@@ -128,6 +128,29 @@ TEST(TerminalPadding, OneWritesDelaysAreBounded) {
     EXPECT_EQ(Padded(twoHundredSeconds + "\a", xon, 1, DelayUse::Always), "\a");
 }
 
+// Strings for the drawing style may send controls, sequences and delays,
+// never text that would land in the page.
+TEST(TerminalPadding, StringsThatSendOnlyControls) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"\x1b[m", true},
+        {"\x1b(B\x1b[m", true},
+        {"\x1b[m\x0f$<2>", true},
+        {"\x1b[0;10;38;5;200m", true},
+        {"\x1b[?25l", true},
+        {"\x1b" "F", true},
+        {"\x1b[m$<1.2.3>", true},  // a malformed delay is dropped, not sent
+        {"\x1b[m$<junk>", false},
+        {"\x1b[mX", false},
+        {"bold", false},
+        {"\x1b[1", false},         // cut short: what follows would be its final
+        {"\x1b", false},
+        {"\x1b[1\x01m", false},
+    };
+    for (const auto& [capability, onlyControls] : cases)
+        EXPECT_EQ(SendsOnlyControls(capability), onlyControls) << capability;
+}
+
 TEST(TerminalPadding, WriteOutputWaitsAtItsPauses) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
