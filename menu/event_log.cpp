@@ -2,6 +2,7 @@
 
 #include "platform/code_page_437.h"
 #include "platform/dos_path.h"
+#include "platform/drive.h"
 #include "platform/host.h"
 #include "platform/text_encoding.h"
 
@@ -19,7 +20,7 @@ void Send(Shell& shell, LogLevel level, const std::string& message) {
 std::string HostPathOf(const Shell& shell, const std::string& dosName) {
     const Pc& pc = shell.pc;
     const DosLocation here{pc.dos.currentDrive, pc.dos.currentDirectory};
-    return ResolveDosPath(pc.host.driveRoot(), here, dosName).hostPath;
+    return pc.host.drive().resolve(here, dosName).hostPath;
 }
 
 std::string MenuPath(const Shell& shell) {

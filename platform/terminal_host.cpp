@@ -198,10 +198,9 @@ void TerminalHost::showCursor(int visibility) {
 // Prepares the leaving bytes for a page whose last row showing anything is
 // lastRow (from 0; -1 for none): CAN (which ends an escape sequence that a
 // signal cut short), the normal drawing in the terminal's own colours, line
-// drawing and keypad mode off,
-// the cursor shown at the start of the row below, and when the terminal has
-// no row below, the page scrolled up one row to make one; the mouse's
-// reporting off first where it was on.  A signal writes them as they are,
+// drawing and keypad mode off, the cursor shown at the start of the row
+// below, and when the terminal has no row below, the page scrolled up one
+// row to make one; the mouse's reporting off first where it was on.  A signal writes them as they are,
 // so a delay that would be a pause is left out.
 void TerminalHost::prepareLeaving(int lastRow) {
     const bool rowBelow = lastRow + 1 < lines_;

@@ -1,6 +1,5 @@
 #include "shell/menu_check.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include "menu/menu_model.h"
 #include "menu/menu_screen.h"
 #include "platform/dos_path.h"
+#include "platform/posix_drive.h"
 #include "platform/text_encoding.h"
 #include "popup/help_screen.h"
 #include "screen/conversions.h"
@@ -308,10 +308,11 @@ std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& so
 }
 
 std::vector<Finding> CheckMenuFile(const std::string& path) {
-    const OpenedText opened = OpenRegularText(path);
-    if (opened.fd < 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
-    std::vector<Finding> findings = CheckMenuSource(path, DescriptorSource(opened.fd));
-    close(opened.fd);
+    PosixDrive drive("/");
+    DriveFile file;
+    if (drive.openRead(path, file) != 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, file.failure)}};
+    std::vector<Finding> findings = CheckMenuSource(path, ReadingFrom(drive, file));
+    drive.close(file);
     // The menu raises the name it is given to capitals, then opens only names in KAV.
     const std::string name = DosUpper(path.substr(path.find_last_of('/') + 1));
     if (!ResolveMenuFileName(name))

@@ -31,7 +31,7 @@ ShellOptions NoSetup() {
 
 ShellOptions BatchFolder(const Scenario& s, const std::string& start, const std::string& dir) {
     ShellOptions options;
-    options.batchDirectory = DosFolderOfArgument(s.host.driveRoot(), s.root + "/" + start, dir);
+    options.batchDirectory = DosFolderOfArgument(s.root, s.root + "/" + start, dir);
     return options;
 }
 
