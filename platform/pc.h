@@ -1,9 +1,12 @@
 // The emulated PC that the program is written against: a colour or monochrome
 // text adapter with its video memory, the BIOS data area fields the program
-// reads, the BIOS keyboard buffer, the console's cursor and colours, the DOS
-// state (drive, directories, one file channel, the search record), the
-// mouse driver and the error trap.  A Host connects this model to the
-// world; the code above the platform never knows which host runs it.
+// reads (the cursor among them), the BIOS keyboard buffer, the console's
+// colours, the DOS state (the current drive and directory, the command
+// tail, one file channel, the search record), the mouse driver, the error
+// trap (code, the failing call's number, file name) and the idle logout;
+// and the program's end (ProgramEnd) with its exit statuses.  A Host
+// connects this model to the world; the code above the platform never
+// knows which host runs it.
 #pragma once
 
 #include <array>
@@ -138,22 +141,26 @@ struct DosState {
 };
 
 // The error trap of the system services: a failing operation stores its
-// code and location and calls the handler; the handler returning means
+// code and the number of its call and calls the handler; the handler returning means
 // "retry the failed operation".  Without a handler a failure ends the program.
 struct ErrorTrap {
     std::function<void()> handler;
     int code = 0;
-    int location = 0;
+    int location = 0;  // the failing call's number (screen/system.h Here)
     std::string fileName;  // the file the failing operation named
 };
 
 // The idle logout, as a shell's TMOUT: a run that has waited for keys for
 // limit without one arriving calls expire, which ends the program.  A
 // limit of 0 never ends it.  The times are the host's steady time.
+// While keysRestartCount is off, keys that arrive are no sign of life
+// (they are being thrown away: the pause after a wrong password, a prompt
+// that takes no more); whoever takes a key then starts the count again.
 struct IdleLogout {
     std::chrono::milliseconds limit{0};
     std::chrono::milliseconds lastKey{0};
     std::function<void()> expire;
+    bool keysRestartCount = true;
 };
 
 struct Pc {

@@ -156,7 +156,7 @@ int CloseChannel(Drive& drive, FileChannel& channel) {
 
 void RaiseError(Pc& pc, int code, Here here) {
     pc.trap.code = code;
-    pc.trap.location = static_cast<int>(here.line());
+    pc.trap.location = here.number;
     if (!pc.trap.handler) EndProgram(pc, kExitFailure);  // which drops an unfinished output file
     pc.trap.handler();
 }
@@ -210,7 +210,7 @@ void MakeDirectory(Pc& pc, std::string_view path, Here here) {
     });
 }
 
-void RunCommand(Pc& pc, std::string_view text, Here /*here*/) {
+void RunCommand(Pc& pc, std::string_view text) {
     // A drive change to a drive that exists; the interpreter answers
     // anything else with a message of its own and changes nothing.
     if (text.size() == 2 && text[1] == ':') {

@@ -3,13 +3,12 @@
 // end and the error trap.  The files are the host's drive's; these services
 // keep the channel's rules and the retry.  A failing operation never
 // returns its failure (an error number, platform/dos_errors.h):
-// it stores the error code and the location of the call and enters the
+// it stores the error code and the number of the call and enters the
 // installed handler; when the handler returns, the operation runs again
 // from its start.
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,12 @@
 
 namespace korvel {
 
-using Here = std::source_location;
+// Which call of an operation failed, as the error screen shows it ("in
+// line number N"): every call in the program has a fixed number of its own
+// (menu/operation_numbers.h), which no edit of the code around it moves.
+struct Here {
+    int number;
+};
 
 // mode 'I' input, 'O' output (a new, empty file), 'A' append.  Appended
 // lines go where the text ends, before an end-of-text mark (Ctrl+Z), which
@@ -26,21 +30,21 @@ using Here = std::source_location;
 // each appended line is a line of its own.  Written lines reach the file
 // when it is closed; until then, and after any failure, the file is as it
 // was.
-void OpenFile(Pc& pc, std::string_view name, char mode, Here here = Here::current());
+void OpenFile(Pc& pc, std::string_view name, char mode, Here here);
 // The next line without its CR LF (a lone CR or LF ends a line too), at
 // most kLineCap bytes of it; valid until the next read.
-std::string_view ReadLine(Pc& pc, Here here = Here::current());
+std::string_view ReadLine(Pc& pc, Here here);
 bool AtEndOfFile(Pc& pc);
-void WriteLine(Pc& pc, std::string_view text, Here here = Here::current());
+void WriteLine(Pc& pc, std::string_view text, Here here);
 // Whether the file open for appending holds UTF-8 text (valid UTF-8 with a
 // multi-byte sequence up to its end-of-text mark), so that what is appended
 // can go in in the same encoding.
 bool AppendingToUtf8Text(const Pc& pc);
 // Closes channel 1; an output file replaces its target only now.
-void CloseFiles(Pc& pc, Here here = Here::current());
-void MakeDirectory(Pc& pc, std::string_view path, Here here = Here::current());
+void CloseFiles(Pc& pc, Here here);
+void MakeDirectory(Pc& pc, std::string_view path, Here here);
 // The command interpreter: understands a drive change "X:" and nothing else.
-void RunCommand(Pc& pc, std::string_view text, Here here = Here::current());
+void RunCommand(Pc& pc, std::string_view text);
 
 // The program's arguments, leading blanks dropped, a-z raised to capitals.
 std::string CommandTail(const Pc& pc);

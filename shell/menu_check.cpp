@@ -34,7 +34,7 @@ struct SettingRange {
 // S11 to S20 are read but never used, so any number will do there.
 constexpr std::array<SettingRange, 2> kSettingRanges = {{
     {1, kColourSettings, 0, kLastColour},
-    {kFrameStyleSetting, kFrameStyleSetting, 0, kLastFrameStyle},
+    {SettingNumber(Setting::FrameStyle), SettingNumber(Setting::FrameStyle), 0, kLastFrameStyle},
 }};
 
 // How one line's text is encoded, for telling a file that mixes them: a
@@ -196,12 +196,13 @@ void Checker::checkSettings() {
         const std::string_view field = menu.entries[0].displayFields[s + 1];
         if (s <= present && !IsPlainNumber(field)) {
             warn(line, "setting S" + std::to_string(s) + " " + Quoted(field) + " is not a number; it reads as " +
-                           std::to_string(menu.S(s)));
+                           std::to_string(menu.settings[s]));
             continue;
         }
         for (const SettingRange& range : kSettingRanges)
-            if (s >= range.first && s <= range.last && (menu.S(s) < range.lowest || menu.S(s) > range.highest))
-                warn(line, "setting S" + std::to_string(s) + " is " + std::to_string(menu.S(s)) + ", outside " +
+            if (s >= range.first && s <= range.last &&
+                (menu.settings[s] < range.lowest || menu.settings[s] > range.highest))
+                warn(line, "setting S" + std::to_string(s) + " is " + std::to_string(menu.settings[s]) + ", outside " +
                                std::to_string(range.lowest) + " to " + std::to_string(range.highest));
     }
 }

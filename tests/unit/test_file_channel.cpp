@@ -23,6 +23,9 @@
 namespace korvel {
 namespace {
 
+// The number these calls report to the error handler.
+constexpr Here kCall{1};
+
 namespace fs = std::filesystem;
 
 // Lowers the process's file size limit, so that a write past it fails
@@ -100,12 +103,12 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
             code = ErrorCode(pc);
             limit.lift();  // the disk has room again: retry
         });
-        OpenFile(pc, "MENU.KAV", c.mode);
+        OpenFile(pc, "MENU.KAV", c.mode, kCall);
         // Room for a few bytes of the line only.
         limit.set(c.start.size() + 5);
-        WriteLine(pc, line);
+        WriteLine(pc, line, kCall);
         limit.lift();
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         EXPECT_EQ(failures, 1) << c.mode;
         EXPECT_EQ(code, dos_error::kDiskFull) << c.mode;  // a file too large, like a full disk
         EXPECT_EQ(read("MENU.KAV"), c.expected) << c.mode << " " << c.file;
@@ -129,9 +132,9 @@ TEST_F(FileChannelTest, AnAppendPastTheSizeLimitLeavesTheFileAsItWas) {
         limit.lift();
     });
     limit.set(4096);
-    OpenFile(pc, "MENU.KAV", 'A');
-    WriteLine(pc, "^(B) Second^ECHO B^");
-    CloseFiles(pc);
+    OpenFile(pc, "MENU.KAV", 'A', kCall);
+    WriteLine(pc, "^(B) Second^ECHO B^", kCall);
+    CloseFiles(pc, kCall);
     EXPECT_EQ(code, dos_error::kDiskFull);
     EXPECT_TRUE(asItWas);
     EXPECT_EQ(read("MENU.KAV"), text + "^(B) Second^ECHO B^\r\n" + rest);
@@ -143,11 +146,11 @@ TEST_F(FileChannelTest, AnAppendPastTheSizeLimitLeavesTheFileAsItWas) {
 
 TEST_F(FileChannelTest, AFailureWithoutAHandlerEndsTheProgramAndDropsTheUnfinishedFile) {
     std::ofstream(root / "TEMP.BAT", std::ios::binary) << "OLD\r\n";
-    OpenFile(pc, "TEMP.BAT", 'O');
-    WriteLine(pc, "NEW");
+    OpenFile(pc, "TEMP.BAT", 'O', kCall);
+    WriteLine(pc, "NEW", kCall);
     host.setFault(FileOp::Close, dos_error::kPermissionDenied);
     try {
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         ADD_FAILURE() << "CloseFiles returned";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, kExitFailure);
@@ -200,11 +203,11 @@ TEST_F(FileChannelTest, OutputIsWrittenUnnamedOrUnderAScratchNameAndReplacesWhat
             host.setUnnamedFiles(refused ? UnnamedFiles::Refused : UnnamedFiles::Used);
 
             pc.dos.currentDirectory = "C";
-            OpenFile(pc, "TEMP.BAT", 'O');
-            WriteLine(pc, "ECHO OFF");
-            WriteLine(pc, "CD\\");
+            OpenFile(pc, "TEMP.BAT", 'O', kCall);
+            WriteLine(pc, "ECHO OFF", kCall);
+            WriteLine(pc, "CD\\", kCall);
             const std::vector<std::string> whileWriting = NamesIn(folder);
-            CloseFiles(pc);
+            CloseFiles(pc, kCall);
 
             if (refused) {
                 EXPECT_EQ(whileWriting.size(), before.size() + 1);  // the scratch file
@@ -232,8 +235,8 @@ TEST_F(FileChannelTest, KillWhileWritingLeavesNoFileBehind) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            OpenFile(pc, "TEMP.BAT", 'O');
-            WriteLine(pc, "ECHO HALF");
+            OpenFile(pc, "TEMP.BAT", 'O', kCall);
+            WriteLine(pc, "ECHO HALF", kCall);
             raise(SIGKILL);
             _exit(0);
         }
@@ -268,9 +271,9 @@ TEST_F(FileChannelTest, AppendingTellsWhetherTheTextIsUtf8) {
     };
     for (const Case& c : cases) {
         std::ofstream(root / "MENU.KAV", std::ios::binary | std::ios::trunc) << c.file;
-        OpenFile(pc, "MENU.KAV", 'A');
+        OpenFile(pc, "MENU.KAV", 'A', kCall);
         EXPECT_EQ(AppendingToUtf8Text(pc), c.utf8) << c.file.substr(0, 20);
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         EXPECT_EQ(read("MENU.KAV"), c.file);
         EXPECT_FALSE(AppendingToUtf8Text(pc));
     }
@@ -285,15 +288,15 @@ TEST_F(FileChannelTest, AppendRefusesAFifoAndKeepsAnyTailAfterTheMark) {
         code = ErrorCode(pc);
         throw ProgramEnd{kExitFailure};
     });
-    EXPECT_THROW(OpenFile(pc, "FIFO.KAV", 'A'), ProgramEnd);
+    EXPECT_THROW(OpenFile(pc, "FIFO.KAV", 'A', kCall), ProgramEnd);
     EXPECT_EQ(code, dos_error::kPathFileAccess);
     EXPECT_EQ(NamesIn(root), std::vector<std::string>{"FIFO.KAV"});
 
     const std::string tail = "\x1A" + std::string(300 * 1024, 'z');  // several blocks of reading
     std::ofstream(root / "TAIL.KAV", std::ios::binary) << "^Menu^\r\n" << tail;
-    OpenFile(pc, "TAIL.KAV", 'A');
-    WriteLine(pc, "^(A) New^ECHO NEW^");
-    CloseFiles(pc);
+    OpenFile(pc, "TAIL.KAV", 'A', kCall);
+    WriteLine(pc, "^(A) New^ECHO NEW^", kCall);
+    CloseFiles(pc, kCall);
     EXPECT_EQ(read("TAIL.KAV"), "^Menu^\r\n^(A) New^ECHO NEW^\r\n" + tail);
 }
 
