@@ -30,7 +30,7 @@ void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
 
 void WriteSelectionRecord(Shell& shell, int s) {
     const std::optional<std::string>& folder = shell.options.batchDirectory;
-    if (!folder) return;
+    if (!folder || !shell.options.syslog) return;
     Pc& pc = shell.pc;
     OpenFile(pc, BatchFolderPath(*folder, kSelectionRecordName), 'O');
     WriteLine(pc, std::string(1, SelectionLetter(s)));

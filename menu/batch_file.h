@@ -16,9 +16,11 @@ namespace korvel {
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines);
 
 // Writes the selection record (see platform/batch_folder.h) for selection
-// s, when the command line named a folder for TEMP.BAT: the calling
-// program reads it there, and a menu started on its own leaves no record
-// in the user's folder.
+// s, when the command line named a folder for TEMP.BAT and asked for the
+// system log: the calling program reads it there for its own log lines.
+// A menu started on its own leaves no record in the user's folder, and a
+// run without the log spares the way back to the menu a file that must
+// reach the disk.
 void WriteSelectionRecord(Shell& shell, int s);
 
 }  // namespace korvel
