@@ -83,7 +83,7 @@ struct Ending {
     std::string out, err;
 };
 
-class MenuScript : public ::testing::Test {
+class MenuProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "menu-program-XXXXXX").string();
@@ -170,7 +170,7 @@ protected:
 // Every start gets menu's --no-setup and --no-mouse, then the same
 // private folder, then the menu's arguments: the command line's first, a
 // MENU line's after.
-TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
+TEST_F(MenuProgram, WhatKorvelGetsAtEveryStart) {
     struct Case {
         std::vector<std::string> arguments;
         std::string options;  // what comes before --batch-dir
@@ -211,7 +211,7 @@ TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
     }
 }
 
-TEST_F(MenuScript, EachRunHasAFolderOfItsOwn) {
+TEST_F(MenuProgram, EachRunHasAFolderOfItsOwn) {
     for (int run = 0; run < 2; ++run) EXPECT_EQ(Run({}).status, 1);
     const std::vector<std::string> folders = Folders();
     ASSERT_EQ(folders.size(), 2u);
@@ -221,7 +221,7 @@ TEST_F(MenuScript, EachRunHasAFolderOfItsOwn) {
 
 // A selection whose commands end without MENU ends menu with 0; a
 // korvel that ends with 0 but wrote no TEMP.BAT runs nothing old.
-TEST_F(MenuScript, EndsAndTheirStatus) {
+TEST_F(MenuProgram, EndsAndTheirStatus) {
     PrepareBatch(1, {"@ECHO Left the menu"});
     Ending ending = Run({});
     EXPECT_EQ(ending.status, 0) << ending.err;
@@ -238,7 +238,7 @@ TEST_F(MenuScript, EndsAndTheirStatus) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
-TEST_F(MenuScript, OwnOptions) {
+TEST_F(MenuProgram, OwnOptions) {
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -284,7 +284,7 @@ bool EndsWithin(pid_t pid) {
 // the folder with it, and ends menu as that signal ends it.  A hang-up is
 // told to the session's leader only, so menu gets it alone; a TERM may
 // come to the whole group.
-TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
+TEST_F(MenuProgram, EndingSignalsEndTheProgramAndRemoveTheFolder) {
     struct Case {
         int signal;
         bool group;      // sent to menu's process group, else to menu only
@@ -323,7 +323,7 @@ TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
 // selection's while it runs: they stop the program a selection started,
 // the lines after it run and the menu comes back.  Sent to menu itself
 // they do nothing.
-TEST_F(MenuScript, InterruptsStopTheSelectionNotTheMenu) {
+TEST_F(MenuProgram, InterruptsStopTheSelectionNotTheMenu) {
     for (const int signal : {SIGINT, SIGQUIT}) {
         for (const char* name : {"calls.log", "start/line.pid", "start/after.txt"}) fs::remove(root_ / name);
         PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid; exec sleep 600", "touch after.txt", "MENU NEXT.KAV"});
@@ -351,7 +351,7 @@ TEST_F(MenuScript, InterruptsStopTheSelectionNotTheMenu) {
 // The menu comes back only once every process a selection started has
 // ended: what is left when its lines are done gets SIGHUP, and SIGKILL
 // when it ignores that.
-TEST_F(MenuScript, WhatASelectionLeavesRunningEndsBeforeTheMenuComesBack) {
+TEST_F(MenuProgram, WhatASelectionLeavesRunningEndsBeforeTheMenuComesBack) {
     PrepareBatch(1, {"@ECHO OFF", "sleep 600 & echo $! > hup.pid",
                      "(trap '' HUP; exec sleep 600) & echo $! > kill.pid", "MENU"});
     PrepareEnd(5);
@@ -366,7 +366,7 @@ TEST_F(MenuScript, WhatASelectionLeavesRunningEndsBeforeTheMenuComesBack) {
 // Keyboard signals in a burst, every 2 ms, to menu and to its group, from
 // a selection's start until menu has ended, the selection one that ends
 // the menu: every run ends with 0 and leaves no private folder.
-TEST_F(MenuScript, NoFolderIsLeftWhateverArrivesWhen) {
+TEST_F(MenuProgram, NoFolderIsLeftWhateverArrivesWhen) {
     PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid", "sleep 0.05", "ECHO done"});
     for (int run = 0; run < 8; ++run) {
         const int signal = run % 2 ? SIGQUIT : SIGINT;
@@ -390,7 +390,7 @@ TEST_F(MenuScript, NoFolderIsLeftWhateverArrivesWhen) {
 // A signal that ends menu while korvel is stopped: korvel is continued to
 // take it, and menu ends only once korvel has ended (korvel gives the
 // terminal its modes back first).
-TEST_F(MenuScript, SignalWhileKorvelIsStoppedWaitsForKorvel) {
+TEST_F(MenuProgram, SignalWhileKorvelIsStoppedWaitsForKorvel) {
     std::ofstream(root_ / "slow.1").close();
     const pid_t pid = Start({});
     ASSERT_TRUE(WaitFor(root_ / "holding"));
@@ -406,7 +406,7 @@ TEST_F(MenuScript, SignalWhileKorvelIsStoppedWaitsForKorvel) {
 
 // --contained and each --allow-exec go to the companion, after its own
 // options; korvel gets none of them.
-TEST_F(MenuScript, ContainmentGoesToTheCompanion) {
+TEST_F(MenuProgram, ContainmentGoesToTheCompanion) {
     WriteProgram("korvel-batch", kBatchStandIn);
     PrepareBatch(1, {"@ECHO OFF"});
     const Ending ending = Run({"--allow-exec", "/usr/bin/top", "--contained", "--allow-exec=/opt/two words", "A.KAV"});

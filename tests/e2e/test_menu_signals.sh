@@ -3,14 +3,20 @@
 # while a selection's program runs: each signal whose default is to end a
 # program ends the program too, removes the private folder, gives the
 # terminal its modes back, and ends `menu` as that signal ends it.
-# Ctrl+C and Ctrl+\ are the keyboard's: they never end the menu.
+# Ctrl+C and Ctrl+\ are the keyboard's: they never end the menu.  Ctrl+\
+# in less ends the shell around it, and the menu comes back only once less
+# has ended too, with the terminal's modes as they were; a burst of Ctrl+C
+# or Ctrl+\ at a selection that ends the menu leaves no private folder.
 SOCKET=menusig
 . "$(dirname "$0")/e2e_lib.sh"
 export LANG=C.UTF-8
 
 mkdir "$WORK/tmp"
+seq 1 500 >"$WORK/LONG.TXT"
 printf '%s\r\n' '^SIGNAL MENU^1^14^3^0^7^1^15^11^14^1^' \
-    '^Wait^@ECHO OFF^echo $$ > program.pid; exec sleep 600^MENU MAIN.KAV^' >"$WORK/MAIN.KAV"
+    '^Wait^@ECHO OFF^echo $$ > program.pid; exec sleep 600^MENU MAIN.KAV^' \
+    "^Read^@ECHO OFF^less $WORK/LONG.TXT^MENU MAIN.KAV^" \
+    '^Leave^@ECHO OFF^sleep 0.2^ECHO left^' >"$WORK/MAIN.KAV"
 
 # menu in the pane, its process id in menu.pid (exec keeps it), its end
 # and the terminal's modes before and after recorded.  As started from an
@@ -24,6 +30,7 @@ stty -g > stty.before
 TMPDIR="$WORK/tmp" sh -c 'echo \$\$ > menu.pid; exec "\$0"' "$BIN_DIR/menu"
 echo "ENDED-WITH-\$?"
 stty -g > stty.after
+trap '' INT QUIT
 exec sleep 600
 RUNNER
 
@@ -89,4 +96,31 @@ sleep 0.3
 on_screen "ENDED-WITH" && fail "a keyboard signal ended menu"
 keys a
 wait_written "$WORK/program.pid"
+keys C-c
+wait_for "(A) Wait"
+
+# Ctrl+\ in less: the shell around it ends, less is ended before the menu
+# comes back, and the terminal is in the menu's modes again: Down moves
+# the bar instead of choosing a selection with its "B".
+less_running() { pgrep -f "^less $WORK/LONG.TXT" >/dev/null; }
+keys b
+wait_until "less did not start" less_running
+keys 'C-\'
+wait_for "(A) Wait"
+wait_until "less was left running under the menu" bash -c "! pgrep -f '^less $WORK/LONG.TXT' >/dev/null"
+keys Down Down
+sleep 0.3
+on_screen "(C) Leave" || fail "the menu did not stay after Down"
+off_screen "left" || fail "a key of less's chose a selection"
+
+# A burst of the keyboard's signals at a selection that ends the menu.
+for run in 1 2 3 4 5 6; do
+    start_menu
+    key=C-c
+    [ $((run % 2)) = 0 ] && key='C-\'
+    keys c
+    for _ in $(seq 40); do on_screen "ENDED-WITH-" || keys "$key"; done
+    wait_for "ENDED-WITH-"
+    [ -z "$(ls -A "$WORK/tmp")" ] || fail "$key at a selection that ends the menu left $(ls "$WORK/tmp")"
+done
 echo "PASS"
