@@ -404,6 +404,41 @@ TEST_F(MenuProgram, SignalWhileKorvelIsStoppedWaitsForKorvel) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
+// The state letter of a process (R, S, T, ...), ' ' once it has gone.
+char StateOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? ' ' : text[close + 2];
+}
+
+bool StaysStopped(pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return StateOf(pid) == 'T';
+}
+
+// Where no shell with job control started menu (here it leads a session
+// of its own, as in a login), nothing could continue a program the
+// keyboard stopped: menu continues it at once.  A SIGSTOP from outside is
+// left to whoever sent it.
+TEST_F(MenuProgram, AStopByTheKeyboardIsUndoneWhereNoShellCanContinue) {
+    PrepareBatch(1, {"@ECHO OFF", "MENU"});
+    std::ofstream(root_ / "hold.2").close();
+    const pid_t pid = Start({});
+    ASSERT_TRUE(WaitFor(root_ / "holding"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its exec done
+    const pid_t korvel = std::stoi(Slurp(root_ / "holding"));
+    for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        kill(korvel, stop);
+        EXPECT_FALSE(StaysStopped(korvel)) << stop;
+    }
+    kill(korvel, SIGSTOP);
+    EXPECT_TRUE(StaysStopped(korvel));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Finish(pid).status, 128 + SIGTERM);
+    EXPECT_TRUE(EndsWithin(korvel));
+}
+
 // --contained and each --allow-exec go to the companion, after its own
 // options; korvel gets none of them.
 TEST_F(MenuProgram, ContainmentGoesToTheCompanion) {

@@ -113,6 +113,27 @@ sleep 0.3
 on_screen "(C) Leave" || fail "the menu did not stay after Down"
 off_screen "left" || fail "a key of less's chose a selection"
 
+# Started from a shell with job control: Ctrl+Z in a selection's program
+# stops menu with it and the shell takes the terminal back; fg continues
+# both, and Ctrl+C then ends the program and the menu comes back.
+rm -f "$WORK/program.pid"
+start "cd '$WORK' && PS1='READY\$ ' TMPDIR='$WORK/tmp' bash --norc --noprofile -i"
+wait_for "READY"
+keys "$BIN_DIR/menu" Enter
+wait_for "(A) Wait"
+keys a
+wait_written "$WORK/program.pid"
+program=$(cat "$WORK/program.pid")
+keys C-z
+wait_for "Stopped"
+[ "$(ps -o stat= -p "$program" | cut -c1)" = T ] || fail "Ctrl+Z did not stop the selection's program"
+keys fg Enter
+wait_until "fg did not continue the selection's program" bash -c "[ \"\$(ps -o stat= -p $program | cut -c1)\" != T ]"
+keys C-c
+wait_for "(A) Wait"
+keys c
+wait_for "READY"
+
 # A burst of the keyboard's signals at a selection that ends the menu.
 for run in 1 2 3 4 5 6; do
     start_menu
