@@ -6,12 +6,14 @@
 # Enter on the highlighted item, the loop runs `true` and starts dialog
 # again), when dialog is installed.  Run on demand; never part of the tests.
 #
-#   bench/way_back.sh [-b BUILD_DIR] [-m MENU] [-n RUNS] [-q QUIET_MS]
+#   bench/way_back.sh [-b BUILD_DIR] [-m MENU] [-c OTHER_MENU] [-n RUNS] [-q QUIET_MS]
 #
 #   -b  the build folder whose bin/ holds menu, korvel and korvel-batch
 #       (default: build/ of this tree)
-#   -m  the calling program to measure instead of BUILD_DIR/bin/menu (an
-#       earlier one, to compare; it must find korvel beside itself)
+#   -m  the calling program to measure instead of BUILD_DIR/bin/menu
+#   -c  another calling program measured in the same runs, interleaved (an
+#       earlier one, for a before and after; it finds its own korvel and
+#       korvel-batch beside itself)
 #   -n  ways back per program, interleaved: one of each in turn (default 9)
 #   -q  the quiet gap that ends the repaint, ms (default 50)
 #
@@ -23,14 +25,15 @@ set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
-menu= runs=9 quiet=50
-while getopts "b:m:n:q:h" option; do
+menu= other= runs=9 quiet=50
+while getopts "b:m:c:n:q:h" option; do
     case $option in
     b) build=$OPTARG ;;
     m) menu=$OPTARG ;;
+    c) other=$OPTARG ;;
     n) runs=$OPTARG ;;
     q) quiet=$OPTARG ;;
-    *) sed -n '2,20p' "$0"; exit 2 ;;
+    *) sed -n '2,23p' "$0"; exit 2 ;;
     esac
 done
 [ -n "$menu" ] || menu="$build/bin/menu"
@@ -48,10 +51,10 @@ while :; do
 done
 LOOP
 
-python3 - "$work" "$runs" "$quiet" "$menu" "$dialog" <<'PYTHON'
+python3 - "$work" "$runs" "$quiet" "$menu" "$dialog" "$other" <<'PYTHON'
 import fcntl, os, pty, select, signal, statistics, struct, sys, termios, time
 
-work, runs, quiet_ms, menu, dialog = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+work, runs, quiet_ms, menu, dialog, other = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), *sys.argv[4:7]
 quiet = quiet_ms / 1000
 
 def start(argv):
@@ -84,6 +87,8 @@ def at_quarter_second():
     time.sleep(wait)
 
 programs = [("menu", [menu, "MAIN.KAV"], b"a")]
+if other:
+    programs.append(("other menu", [other, "MAIN.KAV"], b"a"))
 if dialog:
     programs.append(("dialog loop", ["sh", os.path.join(work, "dialog_loop.sh")], b"\r"))
 started = {name: start(argv) for name, argv, _ in programs}

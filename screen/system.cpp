@@ -338,7 +338,12 @@ int CloseChannel(Pc& pc, FileChannel& channel) {
     if (channel.stream) {
         // A file that cannot be made to reach the disk, or be given its
         // name, stays open, so that a retry tries again and a stop drops it.
-        if (std::fflush(channel.stream) != 0 || (channel.mode != 'I' && fsync(fileno(channel.stream)) != 0)) {
+        // Only an append changes a file the user keeps (a menu file); a new
+        // output file is TEMP.BAT, which the calling program reads at once
+        // and which lives no longer than the run, so it is not waited for
+        // on its way to the disk (on the way back to the menu that wait
+        // cost more than all the rest of the program's end).
+        if (std::fflush(channel.stream) != 0 || (channel.mode == 'A' && fsync(fileno(channel.stream)) != 0)) {
             const int error = errno;
             std::clearerr(channel.stream);
             return DosErrorOf(error, channel.hostPath);
