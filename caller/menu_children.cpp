@@ -42,7 +42,9 @@ void ServeStop(const Program& program, int stopSignal, const TerminalHold& hold)
     const bool modes = hold.held && tcgetattr(STDIN_FILENO, &programModes) == 0;
     TakeTerminalBack(hold);
     kill(getpid(), SIGSTOP);
-    if (hold.held) {
+    // Continued in the foreground (fg) the program gets the terminal back;
+    // continued in the background (bg) it runs without it, as a job does.
+    if (hold.held && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
         if (modes) tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
         tcsetpgrp(STDIN_FILENO, program.pid);
     }
