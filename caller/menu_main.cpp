@@ -17,7 +17,6 @@
 // back only once every process of a selection has ended, and the terminal
 // has its modes again before korvel starts.
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +41,7 @@
 #include "platform/audit_record.h"
 #include "platform/batch_folder.h"
 #include "platform/terminal_syslog.h"
+#include "platform/user_name.h"
 
 namespace korvel {
 
@@ -67,12 +67,6 @@ struct Session {
 };
 
 void Say(const std::string& message) { std::fprintf(stderr, "menu: %s\n", message.c_str()); }
-
-std::string UserName() {
-    const uid_t uid = getuid();
-    if (const passwd* entry = getpwuid(uid)) return entry->pw_name;
-    return "uid " + std::to_string(uid);
-}
 
 void Log(const Session& session, const std::string& line) {
     if (session.options.syslog) SendToSyslog(LogLevel::Info, line);
