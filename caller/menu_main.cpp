@@ -39,7 +39,7 @@
 #include "caller/menu_signals.h"
 #include "caller/menu_terminal.h"
 #include "platform/audit_record.h"
-#include "platform/batch_folder.h"
+#include "platform/batch_file_name.h"
 #include "platform/terminal_syslog.h"
 #include "platform/user_name.h"
 

@@ -1,6 +1,7 @@
 #include "menu/batch_file.h"
 
 #include "menu/menu_model.h"
+#include "menu/operation_numbers.h"
 #include "screen/system.h"
 
 namespace korvel {
@@ -23,18 +24,18 @@ std::string BatchFilePath(const Shell& shell) {
 
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
     Pc& pc = shell.pc;
-    OpenFile(pc, BatchFilePath(shell), 'O');
-    for (const std::string& line : lines) WriteLine(pc, line);
-    CloseFiles(pc);
+    OpenFile(pc, BatchFilePath(shell), 'O', operation::kOpenBatchFile);
+    for (const std::string& line : lines) WriteLine(pc, line, operation::kWriteBatchLine);
+    CloseFiles(pc, operation::kCloseBatchFile);
 }
 
 void WriteSelectionRecord(Shell& shell, int s) {
     const std::optional<std::string>& folder = shell.options.batchDirectory;
     if (!folder || !shell.options.syslog) return;
     Pc& pc = shell.pc;
-    OpenFile(pc, BatchFolderPath(*folder, kSelectionRecordName), 'O');
-    WriteLine(pc, std::string(1, SelectionLetter(s)));
-    CloseFiles(pc);
+    OpenFile(pc, BatchFolderPath(*folder, kSelectionRecordName), 'O', operation::kOpenSelectionRecord);
+    WriteLine(pc, std::string(1, SelectionLetter(s)), operation::kWriteSelectionRecord);
+    CloseFiles(pc, operation::kCloseSelectionRecord);
 }
 
 }  // namespace korvel

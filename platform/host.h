@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/drive.h"
 #include "platform/pc.h"
 
 namespace korvel {
@@ -27,12 +28,6 @@ constexpr double kTicksPerSecond = 18.2;
 inline std::chrono::microseconds TicksDuration(int ticks) {
     return std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6));
 }
-
-// The file operations a host may make fail (the simulation host injects
-// faults into them; the terminal host lets the file system answer).
-// CreateUnnamed failing is no error: the output file is then made under a
-// scratch name instead, as on a file system without unnamed files.
-enum class FileOp { OpenRead, OpenWrite, OpenAppend, Read, Write, Close, MakeDirectory, CreateUnnamed };
 
 // How much a message for the system log matters, as syslog ranks it.
 enum class LogLevel { Info, Notice, Warning };
@@ -68,11 +63,8 @@ public:
     // The program rewrote the lock bits of the keyboard flag byte.
     virtual void lockKeysChanged(std::uint8_t /*flags*/) {}
 
-    // The folder that is the root of drive C:.
-    virtual std::string driveRoot() const = 0;
-
-    // An error code to fail this operation with, or 0 to let it run.
-    virtual int injectedFault(FileOp /*op*/, const std::string& /*hostPath*/) { return 0; }
+    // The machine's files: drive C:.
+    virtual Drive& drive() = 0;
 
     // One message for the system log (ident korvel, facility authpriv); the
     // program sends them only when asked to with --syslog.

@@ -19,7 +19,7 @@ std::chrono::sys_time<std::chrono::milliseconds> TimePointOf(const LocalTime& ti
 }  // namespace
 
 SimulationHost::SimulationHost(std::string driveRoot, LocalTime start)
-    : driveRoot_(std::move(driveRoot)), start_(TimePointOf(start)) {}
+    : posixDrive_(std::move(driveRoot)), start_(TimePointOf(start)) {}
 
 void SimulationHost::setStart(LocalTime start) { start_ = TimePointOf(start); }
 
@@ -77,11 +77,6 @@ void SimulationHost::tone(int hz, int ticks) {
 
 void SimulationHost::delay(std::chrono::microseconds duration) {
     advance(duration);
-}
-
-int SimulationHost::injectedFault(FileOp op, const std::string& /*hostPath*/) {
-    const auto fault = faults_.find(op);
-    return fault == faults_.end() ? 0 : fault->second;
 }
 
 }  // namespace korvel

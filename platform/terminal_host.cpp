@@ -61,9 +61,20 @@ constexpr int kLinuxCapsLock = 0x04;
     throw ProgramEnd{kExitFailure};
 }
 
-std::string TerminalName() {
+std::string TerminalType() {
     const char* term = std::getenv("TERM");
-    return std::string("\"") + (term ? term : "") + "\"";
+    return term ? term : "";
+}
+
+std::string TerminalName() {
+    return "\"" + TerminalType() + "\"";
+}
+
+// A type without a description: the usual mends, for whoever reads it.
+std::string UnknownTerminalMessage() {
+    return "cannot use the terminal type " + TerminalName() + ": no description of it was found (`infocmp " +
+           TerminalType() + "` shows what the system has); install ncurses-term for more types, or run with " +
+           "TERM=xterm-256color";
 }
 
 // A terminal that cannot place the cursor or clear its screen would show
@@ -71,7 +82,7 @@ std::string TerminalName() {
 // sent to it, as a type with no description is.
 void RefuseUnusableTerminal(TerminalAbility ability) {
     switch (ability) {
-        case TerminalAbility::Unknown: FailToStart("cannot use the terminal type " + TerminalName());
+        case TerminalAbility::Unknown: FailToStart(UnknownTerminalMessage());
         case TerminalAbility::CannotAddress:
             FailToStart("the terminal type " + TerminalName() + " cannot place the cursor or clear the screen");
         case TerminalAbility::Usable: return;

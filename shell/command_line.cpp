@@ -84,7 +84,7 @@ constexpr std::array<OptionRow, 9> kOptions = {{
      ApplyCheck},
     {"--password", OptionArgument::Optional, "[TEXT]",
      "print the password field for TEXT; without TEXT,\nread one line from standard input (no echo)", ApplyPassword},
-    {"--no-setup", OptionArgument::None, "", "switch Quick Setup off: F4 only beeps", ApplyNoSetup},
+    {"--no-setup", OptionArgument::None, "", "switch Quick Setup off: F4 is not offered\nand only beeps", ApplyNoSetup},
     {"--no-mouse", OptionArgument::None, "", "leave the mouse alone: the terminal is not\nasked to report it", ApplyNoMouse},
     {"--batch-dir", OptionArgument::Required, "DIR", "write TEMP.BAT into the folder DIR\ninstead of the current one",
      ApplyBatchDirectory},

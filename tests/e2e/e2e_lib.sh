@@ -103,12 +103,20 @@ wait_file() { wait_until "$1 was never made" test -e "$1"; }
 written() { [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ]; }
 wait_written() { wait_until "$1 was never written" written "$1"; }
 
-# Four wrong master passwords lock the menu for good.
+# Waits out the pause after the Nth wrong password of a run (2 seconds
+# after the first, a second more for each further one), in which korvel
+# throws keys away; with a margin for a busy machine.
+wait_out_pause() { sleep $(($1 + 2)); }
+
+# Four wrong master passwords lock the menu for good.  After each wrong
+# one the prompt's row is cleared for the pause that follows, in which
+# keys are thrown away: the next try waits for the prompt to come back.
 lock_out() {
     for try in 1 2 3 4; do
         wait_for "Enter password:"
         keys -l "wrong$try"
         keys Enter
+        [ $try = 4 ] || wait_gone "Enter password:"
     done
     wait_for "GOTCHA"
 }

@@ -37,6 +37,8 @@ wait_until "the prompt did not beep" bells_more_than 0
 keys w r o n g Enter
 wait_gone "Enter Password:"
 wait_until "the refusal did not ring the bell" bells_more_than 1
+# The clock stands still in the pause after the refusal, as at the prompt.
+wait_out_pause 1
 
 # The clock goes on by itself, a second at a time: each change seen shows
 # the next second, none skipped.  A change counts only where the readings
