@@ -152,10 +152,14 @@ idle=$(($(date +%s) - started))
 [ $idle -ge 2 ] || fail "the idle logout came after $idle seconds, not 3"
 on_screen "korvel: idle logout: no key for 3 seconds" || fail "no line about the idle logout"
 user=$(id -un)
+# menu's line for each selection's end, the seconds it ran as N.
 expected="86 korvel: launch user=$user selection=A text=\"Where am I\" menu=$WORK/home/office/OFFICE.KAV
+86 korvel: selection ended user=$user letter=A status=0 seconds=N
 86 korvel: launch user=$user selection=B text=\"Slow work\" menu=$WORK/home/office/OFFICE.KAV
+86 korvel: selection ended user=$user letter=B status=0 seconds=N
 86 korvel: idle logout user=$user seconds=3 menu=$WORK/home/office/OFFICE.KAV"
-wait_until "syslog got: $(syslog_messages)" test "$(syslog_messages)" = "$expected"
+logged() { syslog_messages | sed -E 's/^(86 korvel: selection ended .*) seconds=[0-9]+$/\1 seconds=N/'; }
+wait_until "syslog got: $(logged)" test "$(logged)" = "$expected"
 
 # syslog = no: nothing is sent.
 : >"$WORK/syslog"
