@@ -131,7 +131,9 @@ int RunKorvel(const Session& session, const std::vector<std::string>& words) {
     start.argv.insert(start.argv.end(), words.begin(), words.end());
     const Program korvel = StartProgram(start, session.watch, session.hold);
     if (korvel.pid < 0) {
-        Say(session.korvel + ": " + std::strerror(errno));
+        const int error = errno;
+        TakeTerminalBack(session.hold);
+        Say(session.korvel + ": " + std::strerror(error));
         return kExitCannotRun;
     }
     Waited waited = WaitForProgram(korvel, session.watch, session.hold, {});
@@ -171,7 +173,9 @@ SelectionRun RunSelection(const Session& session) {
     const Clock::time_point began = Clock::now();
     const Program batch = StartProgram(start, session.watch, session.hold);
     if (batch.pid < 0) {
-        Say(session.batch + ": " + std::strerror(errno));
+        const int error = errno;
+        TakeTerminalBack(session.hold);
+        Say(session.batch + ": " + std::strerror(error));
         std::exit(EndSession(session, {SessionEndReason::MenuEnded, kExitCannotRun, run.letter, {}}));
     }
     const Waited waited =

@@ -238,6 +238,16 @@ TEST_F(MenuProgram, EndsAndTheirStatus) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
+// A korvel that is there but cannot be started (its interpreter is
+// missing): 126 with the reason, and no folder left.
+TEST_F(MenuProgram, AProgramThatCannotStart) {
+    WriteProgram("korvel", "#!/nonexistent/interpreter\n");
+    const Ending ending = Run({});
+    EXPECT_EQ(ending.status, 126);
+    EXPECT_EQ(ending.err, "menu: " + (root_ / "bin" / "korvel").string() + ": No such file or directory\n");
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
 TEST_F(MenuProgram, OwnOptions) {
     struct Case {
         std::vector<std::string> arguments;
