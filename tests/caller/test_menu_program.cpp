@@ -160,6 +160,17 @@ protected:
         return fs::exists(mark);
     }
 
+    // Waits for a mark's line to be written whole, and gives its number.
+    pid_t MarkedPid(const fs::path& mark) {
+        for (int tries = 0; tries < 2000; ++tries) {
+            const std::string text = Slurp(mark);
+            if (!text.empty() && text.back() == '\n') return std::stoi(text);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << mark << " was never written";
+        return -1;
+    }
+
     std::vector<std::string> Calls() { return LinesOf(root_ / "calls.log"); }
     std::vector<std::string> Folders() { return LinesOf(root_ / "folders.log"); }
     bool TmpIsEmpty() { return fs::is_empty(root_ / "tmp"); }
@@ -339,10 +350,9 @@ TEST_F(MenuProgram, InterruptsStopTheSelectionNotTheMenu) {
         PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid; exec sleep 600", "touch after.txt", "MENU NEXT.KAV"});
         PrepareEnd(7);
         const pid_t pid = Start({});
-        ASSERT_TRUE(WaitFor(root_ / "start" / "line.pid")) << signal;
-        ASSERT_TRUE(WaitFor(root_ / "start" / "line.pid"));
+        const pid_t line = MarkedPid(root_ / "start" / "line.pid");
+        ASSERT_GT(line, 0) << signal;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the line's exec done
-        const pid_t line = std::stoi(Slurp(root_ / "start" / "line.pid"));
         kill(pid, signal);
         kill(-pid, signal);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -373,9 +383,10 @@ TEST_F(MenuProgram, WhatASelectionLeavesRunningEndsBeforeTheMenuComesBack) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
-// Keyboard signals in a burst, every 2 ms, to menu and to its group, from
-// a selection's start until menu has ended, the selection one that ends
-// the menu: every run ends with 0 and leaves no private folder.
+// Keyboard signals in a burst, every 2 ms, to menu, its group and the
+// selection's group, from a selection's start until menu has ended, the
+// selection one that ends the menu: every run ends with 0 and leaves no
+// private folder.
 TEST_F(MenuProgram, NoFolderIsLeftWhateverArrivesWhen) {
     PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid", "sleep 0.05", "ECHO done"});
     for (int run = 0; run < 8; ++run) {
@@ -383,12 +394,13 @@ TEST_F(MenuProgram, NoFolderIsLeftWhateverArrivesWhen) {
         fs::remove(root_ / "start" / "line.pid");
         fs::remove(root_ / "calls.log");
         const pid_t pid = Start({});
-        ASSERT_TRUE(WaitFor(root_ / "start" / "line.pid"));
+        const pid_t selection = getpgid(MarkedPid(root_ / "start" / "line.pid"));
         int status = 0;
         pid_t ended = 0;
         for (int tries = 0; tries < 5000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++tries) {
             kill(pid, signal);
             kill(-pid, signal);
+            if (selection > 0) kill(-selection, signal);  // the terminal's foreground, as the keyboard sends it
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(ended, pid) << "menu did not end";
@@ -403,9 +415,9 @@ TEST_F(MenuProgram, NoFolderIsLeftWhateverArrivesWhen) {
 TEST_F(MenuProgram, SignalWhileKorvelIsStoppedWaitsForKorvel) {
     std::ofstream(root_ / "slow.1").close();
     const pid_t pid = Start({});
-    ASSERT_TRUE(WaitFor(root_ / "holding"));
+    const pid_t korvel = MarkedPid(root_ / "holding");
+    ASSERT_GT(korvel, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its trap set
-    const pid_t korvel = std::stoi(Slurp(root_ / "holding"));
     kill(korvel, SIGSTOP);
     kill(pid, SIGHUP);
     const Ending ending = Finish(pid);
@@ -435,9 +447,9 @@ TEST_F(MenuProgram, AStopByTheKeyboardIsUndoneWhereNoShellCanContinue) {
     PrepareBatch(1, {"@ECHO OFF", "MENU"});
     std::ofstream(root_ / "hold.2").close();
     const pid_t pid = Start({});
-    ASSERT_TRUE(WaitFor(root_ / "holding"));
+    const pid_t korvel = MarkedPid(root_ / "holding");
+    ASSERT_GT(korvel, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its exec done
-    const pid_t korvel = std::stoi(Slurp(root_ / "holding"));
     for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) {
         kill(korvel, stop);
         EXPECT_FALSE(StaysStopped(korvel)) << stop;
