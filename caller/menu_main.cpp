@@ -190,8 +190,9 @@ SelectionRun RunSelection(const Session& session) {
     if (waited.how == WaitOutcome::Signal) EndOnSignal(session, waited.signal, run.letter);
     if (waited.how == WaitOutcome::Idle) {
         const long idle = session.options.selectionIdleSeconds;
-        Say("idle logout: no key for " + std::to_string(idle) + " seconds while selection " +
-            std::string(1, run.letter ? run.letter : '-') + " ran");
+        // korvel records the letter only for the log.
+        const std::string which = run.letter ? std::string("selection ") + run.letter : std::string("a selection");
+        Say("idle logout: no key for " + std::to_string(idle) + " seconds while " + which + " ran");
         Log(session, SelectionIdleLine(session.user, run.letter, idle));
         std::exit(EndSession(session, {SessionEndReason::SelectionIdleLogout, kExitIdleLogout, run.letter, {}}));
     }

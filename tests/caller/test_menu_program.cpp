@@ -461,6 +461,21 @@ TEST_F(MenuProgram, AStopByTheKeyboardIsUndoneWhereNoShellCanContinue) {
     EXPECT_TRUE(EndsWithin(korvel));
 }
 
+// Without a terminal no key can come: the count runs from the
+// selection's start.  The selection's program gets SIGHUP and menu ends
+// with the idle status; without --syslog korvel records no letter.
+TEST_F(MenuProgram, ASelectionLeftWithoutKeysEndsTheSession) {
+    PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid; exec sleep 600", "MENU"});
+    const pid_t pid = Start({"--selection-idle-logout=1"});
+    const pid_t line = MarkedPid(root_ / "start" / "line.pid");
+    const Ending ending = Finish(pid);
+    EXPECT_EQ(ending.status, 3);
+    EXPECT_EQ(ending.err, "menu: idle logout: no key for 1 seconds while a selection ran\n");
+    EXPECT_TRUE(EndsWithin(line));
+    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
 // --contained and each --allow-exec go to the companion, after its own
 // options; korvel gets none of them.
 TEST_F(MenuProgram, ContainmentGoesToTheCompanion) {
