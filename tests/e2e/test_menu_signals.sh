@@ -5,7 +5,8 @@
 # terminal its modes back, and ends `menu` as that signal ends it.
 # Ctrl+C and Ctrl+\ are the keyboard's: they never end the menu.  Ctrl+\
 # in less ends the shell around it, and the menu comes back only once less
-# has ended too, with the terminal's modes as they were; a burst of Ctrl+C
+# has ended too, with the terminal's modes as they were (as after a
+# selection that leaves them raw); a burst of Ctrl+C
 # or Ctrl+\ at a selection that ends the menu leaves no private folder.
 SOCKET=menusig
 . "$(dirname "$0")/e2e_lib.sh"
@@ -16,14 +17,18 @@ seq 1 500 >"$WORK/LONG.TXT"
 printf '%s\r\n' '^SIGNAL MENU^1^14^3^0^7^1^15^11^14^1^' \
     '^Wait^@ECHO OFF^echo $$ > program.pid; exec sleep 600^MENU MAIN.KAV^' \
     "^Read^@ECHO OFF^less $WORK/LONG.TXT^MENU MAIN.KAV^" \
-    '^Leave^@ECHO OFF^sleep 0.2^ECHO left^' >"$WORK/MAIN.KAV"
+    '^Leave^@ECHO OFF^sleep 0.2^ECHO left^' \
+    '^Raw^@ECHO OFF^stty raw -echo^MENU MAIN.KAV^' >"$WORK/MAIN.KAV"
 
 # menu in the pane, its process id in menu.pid (exec keeps it), its end
 # and the terminal's modes before and after recorded.  As started from an
 # interactive shell (job control), menu leads its own process group, in the
 # terminal's foreground, and the selections' programs are in that group.
+# The runner itself outlasts the keyboard's signals that come after menu
+# has ended (a caught signal is back to its default in what it starts).
 cat >"$WORK/run.sh" <<RUNNER
 set -m
+trap : INT QUIT
 cd "$WORK" || exit 1
 ulimit -c 0
 stty -g > stty.before
@@ -133,6 +138,17 @@ keys C-c
 wait_for "(A) Wait"
 keys c
 wait_for "READY"
+
+# A selection that leaves the terminal raw: the menu starts again with the
+# modes menu started with, so they are what the shell gets back at the end.
+start_menu
+keys d
+wait_for "(D) Raw"
+keys c
+wait_for "ENDED-WITH-0"
+wait_written "$WORK/stty.after"
+cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
+    fail "a selection's stty raw outlived it: $(cat "$WORK/stty.before") became $(cat "$WORK/stty.after")"
 
 # A burst of the keyboard's signals at a selection that ends the menu.
 for run in 1 2 3 4 5 6; do
