@@ -103,7 +103,7 @@ bool CheckOperation(Check& check) {
 
 }  // namespace
 
-bool TakesNumbers(std::string_view capability, int count) {
+bool TakesNumbers(std::string_view capability, int count, ParameterUse use) {
     if (count < 1 || count > kMostParameters) return false;
     Check check;
     check.text = capability;
@@ -112,6 +112,7 @@ bool TakesNumbers(std::string_view capability, int count) {
         if (check.next() != '%') continue;
         if (!check.more() || !CheckOperation(check)) return false;
     }
+    if (use == ParameterUse::Some) return true;
     for (int parameter = 1; parameter <= count; ++parameter)
         if (!check.named.test(static_cast<std::size_t>(parameter))) return false;
     return true;

@@ -73,24 +73,140 @@ std::vector<DescribedKey> ReadKeys() {
     return keys;
 }
 
-TerminalPalette ReadPalette() {
-    // The colours are set by the host's own SGR sequences, which a terminal
-    // whose colour strings are unusable may not understand.
-    const bool coloursUsable = !CheckedCapability("setaf", 1).empty() && !CheckedCapability("setab", 1).empty();
-    if (!coloursUsable) return TerminalPalette::Monochrome;
+// A string for the drawing style, or nothing when it would print text.
+std::string StyleCapability(const char* name) {
+    std::string value = StringCapability(name);
+    if (!SendsOnlyControls(value)) value.clear();
+    return value;
+}
+
+// A parameterised string given its numbers; empty when it gives nothing.
+template <typename... Numbers>
+std::string Expanded(const std::string& capability, Numbers... numbers) {
+    if (capability.empty()) return {};
+    const char* bytes = tiparm(capability.c_str(), numbers...);
+    return bytes != nullptr ? bytes : "";
+}
+
+// A string as the terminal receives it, its delays left out.
+std::string WithoutDelays(std::string_view capability) {
+    TerminalOutput out;
+    AppendPadded(out, capability, PaddingRules{});
+    return out.bytes;
+}
+
+// The description's colour strings: setaf and setab, which take the
+// terminal's (ANSI) order, else setf and setb, which take the PC's.
+struct ColourStrings {
+    std::string foreground;
+    bool foregroundInPcOrder = false;
+    std::string background;
+    bool backgroundInPcOrder = false;
+};
+
+// A colour string, or nothing when its code does not take one number or
+// it prints text for one of the colours.
+std::string ColourCapability(const char* name) {
+    std::string value = CheckedCapability(name, 1);
+    for (int colour = 0; colour < 16 && !value.empty(); ++colour)
+        if (!SendsOnlyControls(Expanded(value, colour))) value.clear();
+    return value;
+}
+
+ColourStrings ReadColourStrings() {
+    ColourStrings colours;
+    colours.foreground = ColourCapability("setaf");
+    if (colours.foreground.empty()) {
+        colours.foreground = ColourCapability("setf");
+        colours.foregroundInPcOrder = true;
+    }
+    colours.background = ColourCapability("setab");
+    if (colours.background.empty()) {
+        colours.background = ColourCapability("setb");
+        colours.backgroundInPcOrder = true;
+    }
+    return colours;
+}
+
+// Without a string for each side the menu shows as on a monochrome display.
+TerminalPalette ReadPalette(const ColourStrings& colours) {
+    if (colours.foreground.empty() || colours.background.empty()) return TerminalPalette::Monochrome;
     return ChoosePalette(std::getenv("NO_COLOR"), NumberCapability("colors", kMostColours),
                          NumberCapability("pairs", kMostColourPairs));
 }
 
+// The attributes' own strings, in the order of their style bits.
+constexpr std::array<const char*, 4> kAttributeNames = {"bold", "smul", "blink", "rev"};
+// sgr's nine switches: standout, underline, reverse, blink, dim, bold,
+// invisible, protected, alternate character set.
+constexpr int kSgrParameters = 9;
+
+std::string SgrOf(const std::string& sgr, int bits) {
+    const auto on = [bits](int bit) { return (bits & bit) != 0 ? 1 : 0; };
+    return Expanded(sgr, 0, on(kStyleUnderline), on(kStyleReverse), on(kStyleBlink), 0, on(kStyleBold), 0, 0, 0);
+}
+
+// Whether sgr, for every set of attributes, prints no text.
+bool SgrSendsOnlyControls(const std::string& sgr) {
+    for (int bits = 0; bits < kAttributeSets; ++bits)
+        if (!SendsOnlyControls(SgrOf(sgr, bits))) return false;
+    return true;
+}
+
+// An attribute is drawn where the description can turn it on and off
+// again: its own string and sgr0, or sgr.
+void ReadAttributeStrings(StyleStrings& styles, const std::string& reset, const std::string& sgr) {
+    std::array<std::string, 4> own;
+    for (std::size_t bit = 0; bit < own.size(); ++bit) {
+        own[bit] = StyleCapability(kAttributeNames[bit]);
+        const bool drawn = (!own[bit].empty() && !reset.empty()) || !sgr.empty();
+        if (drawn) styles.attributes |= 1 << bit;
+        if (drawn) styles.turnOn[bit] = own[bit];
+    }
+    for (int bits = 0; bits < kAttributeSets; ++bits) {
+        if ((bits & ~styles.attributes) != 0) continue;
+        std::string whole = reset;
+        bool complete = !reset.empty();
+        for (std::size_t bit = 0; bit < own.size() && complete; ++bit) {
+            if ((bits & (1 << bit)) == 0) continue;
+            complete = !own[bit].empty();
+            JoinStyleString(whole, own[bit]);
+        }
+        styles.exactly[static_cast<std::size_t>(bits)] = complete ? whole : SgrOf(sgr, bits);
+    }
+}
+
+StyleStrings ReadStyleStrings(TerminalPalette palette, const ColourStrings& colours) {
+    StyleStrings styles;
+    const std::string reset = StyleCapability("sgr0");
+    std::string sgr = StringCapability("sgr");
+    if (!TakesNumbers(sgr, kSgrParameters, ParameterUse::Some) || !SgrSendsOnlyControls(sgr)) sgr.clear();
+    ReadAttributeStrings(styles, reset, sgr);
+    const std::string altCharsetOff = WithoutDelays(StringCapability("rmacs"));
+    styles.resetEndsAlternate =
+        !altCharsetOff.empty() && WithoutDelays(styles.exactly[0]).find(altCharsetOff) != std::string::npos;
+    if (palette == TerminalPalette::Monochrome) return styles;
+    const int count = palette == TerminalPalette::Colours16 ? 16 : 8;
+    // The PC's order and the terminal's differ by the same swap both ways.
+    const auto colour = [](int ansi, bool pcOrder) { return pcOrder ? kDosToAnsiColour[ansi] : ansi; };
+    for (int ansi = 0; ansi < count; ++ansi)
+        styles.foreground[ansi] = Expanded(colours.foreground, colour(ansi, colours.foregroundInPcOrder));
+    for (int ansi = 0; ansi < 8; ++ansi)
+        styles.background[ansi] = Expanded(colours.background, colour(ansi, colours.backgroundInPcOrder));
+    return styles;
+}
+
 TerminalDescription ReadCurrentDescription() {
     TerminalDescription description;
-    description.palette = ReadPalette();
+    const ColourStrings colours = ReadColourStrings();
+    description.palette = ReadPalette(colours);
+    description.styles = ReadStyleStrings(description.palette, colours);
+    description.defaultColours = StyleCapability("op");
     description.cursorAddress = CheckedCapability("cup", 2);
     description.clearScreen = StringCapability("clear");
     description.ability = description.cursorAddress.empty() || description.clearScreen.empty()
                               ? TerminalAbility::CannotAddress
                               : TerminalAbility::Usable;
-    description.resetAttributes = StringCapability("sgr0");
     description.altCharsetOn = StringCapability("smacs");
     description.altCharsetOff = StringCapability("rmacs");
     const bool alternateSet = !description.altCharsetOn.empty() && !description.altCharsetOff.empty();
@@ -128,9 +244,7 @@ TerminalDescription ReadTerminalDescription() {
 }
 
 std::string CursorAddress(const TerminalDescription& description, int row, int column) {
-    if (description.cursorAddress.empty()) return {};
-    const char* bytes = tiparm(description.cursorAddress.c_str(), row, column);
-    return bytes != nullptr ? bytes : "";
+    return Expanded(description.cursorAddress, row, column);
 }
 
 }  // namespace korvel
