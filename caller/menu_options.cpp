@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/seconds_text.h"
+
 namespace korvel {
 
 const char* const kMenuUsage =
@@ -85,19 +87,16 @@ void ApplyAllowExec(MenuCommandLine& line, const std::string& path) {
     line.options.batchOptions.push_back("--allow-exec=" + path);
 }
 
-// Digits alone, up to kLongestSelectionIdleLogout.
+// Read as korvel reads --idle-logout, up to kLongestSelectionIdleLogout.
 void ApplySelectionIdleLogout(MenuCommandLine& line, const std::string& seconds) {
-    const bool digits = !seconds.empty() && seconds.find_first_not_of("0123456789") == std::string::npos;
-    const std::size_t significant = seconds.find_first_not_of('0');
-    const bool fits = significant == std::string::npos ||
-                      seconds.size() - significant <= std::to_string(kLongestSelectionIdleLogout).size();
-    if (!digits || !fits) {
+    const std::optional<long> value = SecondsOf(seconds, kLongestSelectionIdleLogout);
+    if (!value) {
         line.action = MenuAction::UsageError;
         line.usageError = "option '--selection-idle-logout' takes a number of seconds from 0 to " +
                           std::to_string(kLongestSelectionIdleLogout) + ", not '" + seconds + "'";
         return;
     }
-    line.options.selectionIdleSeconds = significant == std::string::npos ? 0 : std::stol(seconds.substr(significant));
+    line.options.selectionIdleSeconds = *value;
 }
 
 constexpr std::array<OptionRow, 9> kOptions = {{

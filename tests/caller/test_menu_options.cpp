@@ -29,6 +29,7 @@ TEST(MenuOptions, WhereEachOptionGoes) {
         {{"--selection-idle-logout=0007"}, {}, {}, {}, false, 7},
         {{"--selection-idle-logout=999999999"}, {}, {}, {}, false, 999999999},
         {{"--selection-idle-logout=0000999999999"}, {}, {}, {}, false, 999999999},
+        {{"--selection-idle-logout=", "--selection-idle-logout=000"}, {}, {}, {}, false, 0},
     };
     for (const Case& c : cases) {
         const MenuCommandLine line = ReadMenuCommandLine(c.words);
@@ -61,8 +62,6 @@ TEST(MenuOptions, HelpVersionAndUsageErrors) {
          "option '--selection-idle-logout' takes a number of seconds from 0 to 999999999, not '1000000000'"},
         {{"--selection-idle-logout", "-1"}, MenuAction::UsageError,
          "option '--selection-idle-logout' takes a number of seconds from 0 to 999999999, not '-1'"},
-        {{"--selection-idle-logout="}, MenuAction::UsageError,
-         "option '--selection-idle-logout' takes a number of seconds from 0 to 999999999, not ''"},
     };
     for (const Case& c : cases) {
         const MenuCommandLine line = ReadMenuCommandLine(c.words);
