@@ -1,6 +1,6 @@
 #!/bin/bash
 # Contained selections, through korvel-batch --contained as the menu starts
-# it: vi's and less's shell escapes fail and the program goes on, a static
+# it, and through menu --contained: vi's and less's shell escapes fail and the program goes on, a static
 # program cannot start one either, a pipeline of two named programs and
 # PAUSE work, --allow-exec lets man show a page through its helpers, and the
 # same escapes get through when the selection is not contained (so the
@@ -161,6 +161,35 @@ wait_written "$WORK/status"
     fail "the refusal said: $(cat "$WORK/refusal.txt")"
 [ "$(cat "$WORK/status")" = 1 ] || fail "the refusal ended with status $(cat "$WORK/status")"
 [ -e "$WORK/ran.txt" ] && fail "a line ran without Landlock"
+# Through the menu: menu --contained passes it on, a selection's escape
+# fails and the menu comes back after PAUSE, a selection that needs the
+# shell is refused with its line named, and the menu comes back again.
+printf '%s\r\n' '^CONTAINED MENU^1^7^3^0^7^1^15^11^14^3^' \
+    '^Edit the notes^@ECHO OFF^SHELL=/bin/sh vi -u NONE -i NONE notes.txt^PAUSE^MENU MAIN.KAV^' \
+    '^Needs a shell^@ECHO OFF^touch refused.ran^vi $(ls)^MENU MAIN.KAV^' \
+    '^Leave^@ECHO OFF^ECHO Left.^' >"$WORK/MAIN.KAV"
+rm -f "$WORK/vi.ran"
+start "$BIN_DIR/menu --contained MAIN.KAV; echo MENU-ENDED-\$?; sleep 60"
+wait_for "CONTAINED MENU"
+keys a
+wait_for "added by vi"
+keys ":set shell=/bin/sh" Enter
+keys ":!touch vi.ran" Enter
+wait_until "vi reported no failed shell" screen_matches 'shell returned|Cannot execute|E282|Permission denied'
+keys Enter ":q" Enter
+wait_for "Press any key to continue . . ."
+[ -e "$WORK/vi.ran" ] && fail "vi's escape ran a command under menu --contained"
+keys Space
+wait_for "CONTAINED MENU"
+keys b
+wait_for "cannot run contained (command substitution): vi \$(ls)"
+wait_for "Press any key to continue . . ."
+keys Space
+wait_for "CONTAINED MENU"
+[ -e "$WORK/refused.ran" ] && fail "a line of the refused selection ran"
+keys c
+wait_for "MENU-ENDED-0"
+
 # The administrator's check beforehand: korvel --check --contained names
 # each line a contained selection would refuse; without --contained those
 # lines pass.
