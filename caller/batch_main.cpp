@@ -67,7 +67,8 @@ constexpr const char* kUsage =
     "  --contained      the lines' programs can start no program but those the\n"
     "                   lines name (needs the kernel's Landlock)\n"
     "  --allow-exec=PATH  under --contained, also allow the program PATH, or\n"
-    "                   every program beneath the folder PATH (repeatable)\n"
+    "                   every program beneath the folder PATH (repeatable;\n"
+    "                   without --contained every program may start anyway)\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 constexpr std::string_view kInvalidDrive = "Invalid drive";
@@ -311,8 +312,6 @@ void ReadOption(Options& options, int argc, char** argv, int& i) {
 Options ReadOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc && options.error.empty(); ++i) ReadOption(options, argc, argv, i);
-    if (options.error.empty() && !options.allowExec.empty() && !options.contained)
-        options.error = "--allow-exec goes with --contained";
     return options;
 }
 

@@ -518,7 +518,10 @@ TEST_F(ContainedRun, AllowExecAddsProgramsAndFolders) {
     fs::remove(root_ / "awk.ran");
     Run(root_, "--contained --allow-exec=/bin/sh --allow-exec=/usr/bin");
     EXPECT_TRUE(fs::exists(root_ / "awk.ran"));
-    EXPECT_EQ(Run(root_, "--allow-exec=/bin/sh").status, 2);  // it goes with --contained
+    // Uncontained, every program may start anyway: the shell's escape gets through.
+    fs::remove(root_ / "awk.ran");
+    EXPECT_EQ(Run(root_, "--allow-exec=/usr/bin/awk").status, 0);
+    EXPECT_TRUE(fs::exists(root_ / "awk.ran"));
 }
 
 // A line that needs the shell is refused, naming the line, before anything
