@@ -31,12 +31,12 @@ void ServeKeyboard(Pc& pc) {
     const Input before = InputWaiting(pc);
     pc.host.pump(pc, true);
     IdleLogout& idle = pc.idle;
-    if (idle.limit.count() == 0 || !idle.expire) return;
+    if (!idle.armed()) return;
     const std::chrono::milliseconds now = pc.host.steadyTime();
     const Input after = InputWaiting(pc);
     if (after.keys > before.keys || after.presses > before.presses || after.wheelSteps != before.wheelSteps)
         idle.lastKey = now;
-    else if (pc.keyBuffer.empty() && now - idle.lastKey >= idle.limit)
+    else if (pc.keyBuffer.empty() && now >= idle.deadline())
         idle.expire();
 }
 

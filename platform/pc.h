@@ -157,6 +157,10 @@ struct IdleLogout {
     std::chrono::milliseconds limit{0};
     std::chrono::milliseconds lastKey{0};
     std::function<void()> expire;
+
+    bool armed() const { return limit.count() != 0 && expire != nullptr; }
+    // The steady time at which the run ends without a key.
+    std::chrono::milliseconds deadline() const { return lastKey + limit; }
 };
 
 struct Pc {
@@ -173,6 +177,11 @@ struct Pc {
     DosState dos;
     ErrorTrap trap;
     IdleLogout idle;
+    // Whether the screen shows the time.  A wait for a key ends at the
+    // clock's next second only while it does: a blanked screen shows
+    // nothing that changes, so its wait lasts until a key comes (or the
+    // idle logout is due).
+    bool showsTime = true;
 
     bool monochrome() const { return bios.crtPort == kMonoCrtPort; }
     // The 4000 bytes of the page the display shows.

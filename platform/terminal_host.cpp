@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -119,8 +120,17 @@ void GiveBackFreedMemory() {
 #endif
 }
 
-int IdleWaitMs(bool followsLockLights) {
+// How long a poll that finds no key waits for one: while the page shows
+// the time, until the clock's next second (and on the Linux console, where
+// the lock lights are read, a tenth of a second at most); else until a key
+// comes or the idle logout is due (negative: no end).
+int IdleWaitMs(const Pc& pc, bool followsLockLights) {
     using namespace std::chrono;
+    if (!pc.showsTime) {
+        if (!pc.idle.armed()) return -1;
+        const milliseconds left = pc.idle.deadline() - pc.host.steadyTime();
+        return static_cast<int>(std::clamp<milliseconds::rep>(left.count(), 0, std::numeric_limits<int>::max()));
+    }
     const auto intoSecond = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
     const int untilNextSecond = static_cast<int>(1000 - intoSecond) + 1;
     return followsLockLights ? std::min(kLockLightWaitMs, untilNextSecond) : untilNextSecond;
@@ -411,7 +421,7 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
 // the BIOS buffer are taken, so that a paste is read in a block or two.
 void TerminalHost::readInput(Pc& pc, bool mayWait) {
     if (decoded_.empty() && pc.keyBuffer.empty() && !AwaitsMore(decoder_))
-        readWaitingBytes(mayWait ? IdleWaitMs(linuxConsole_) : 0);
+        readWaitingBytes(mayWait ? IdleWaitMs(pc, linuxConsole_) : 0);
     // A sequence not yet ended, or a lone Esc: wait briefly for the rest.
     if (AwaitsMore(decoder_) && !readWaitingBytes(kEscDelayMs)) SettleKeys(decoder_, decoded_);
     deliverKeys(pc);

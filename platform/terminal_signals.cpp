@@ -79,6 +79,11 @@ std::array<SavedAction, NSIG> gSavedActions{};
 sigset_t gMaskBefore;
 sigset_t gWaitMask;
 sigset_t gMaskAdded;
+// The signals from outside held back until their handlers are in place,
+// and let through for good then.  A leaving before that leaves them held:
+// the program is ending, and the keyboard's signals that it held
+// meanwhile must stay held.
+sigset_t gMaskReleasedLate;
 bool gMaskTaken = false;
 
 // Async-signal-safe: only write and tcsetattr.
@@ -146,14 +151,14 @@ void Install(int signal, void (*handler)(int)) {
     saved.installed = sigaction(signal, &action, &saved.action) == 0;
 }
 
-bool Ignored(int signal) {
-    struct sigaction current {};
-    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
-// As Install, but a signal that was ignored stays ignored.
+// As Install, but a signal that was ignored stays ignored: the handler
+// found SIG_IGN in its place and is taken out again.
 void InstallUnlessIgnored(int signal, void (*handler)(int)) {
-    if (!Ignored(signal)) Install(signal, handler);
+    Install(signal, handler);
+    SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
+    if (!saved.installed || saved.action.sa_handler != SIG_IGN) return;
+    sigaction(signal, &saved.action, nullptr);
+    saved.installed = false;
 }
 
 }  // namespace
@@ -166,29 +171,38 @@ void TakeOverSignals(const termios& modesBefore) {
     gLeave.resized = 0;
     std::atomic_signal_fence(std::memory_order_release);
     gLeave.armed = 1;
-    // A resize is held back but for the waits; so are the real-time
-    // signals until their handlers are in place (TakeOverLateSignals).
+    // Until their handlers are in place (TakeOverLateSignals) the signals
+    // from outside are held back, so that none finds the terminal taken
+    // and no handler to give it back; a resize and the real-time signals
+    // stay held back but for the waits after that.
     sigset_t held;
     sigemptyset(&held);
+    for (int signal : kEndingSignals) sigaddset(&held, signal);
+    sigaddset(&held, kStopSignal);
+    sigaddset(&held, SIGCONT);
     sigaddset(&held, kResizeSignal);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&held, signal);
     gMaskTaken = sigprocmask(SIG_BLOCK, &held, &gMaskBefore) == 0;
     gWaitMask = gMaskBefore;
     sigemptyset(&gMaskAdded);
-    for (int signal = 1; signal < NSIG; ++signal)
-        if (sigismember(&held, signal) == 1 && sigismember(&gMaskBefore, signal) == 0) {
-            sigdelset(&gWaitMask, signal);
-            sigaddset(&gMaskAdded, signal);
-        }
-    for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
+    sigemptyset(&gMaskReleasedLate);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&held, signal) != 1 || sigismember(&gMaskBefore, signal) != 0) continue;
+        sigdelset(&gWaitMask, signal);
+        const bool heldInWaits = signal == kResizeSignal || (signal >= SIGRTMIN && signal <= SIGRTMAX);
+        sigaddset(heldInWaits ? &gMaskAdded : &gMaskReleasedLate, signal);
+    }
+    // A fault cannot be held back: its handlers come at once.
     for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
-    InstallUnlessIgnored(kStopSignal, OnStopSignal);
-    Install(SIGCONT, OnContinue);
-    InstallUnlessIgnored(kResizeSignal, OnResize);
 }
 
 void TakeOverLateSignals() {
+    for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
+    InstallUnlessIgnored(kStopSignal, OnStopSignal);
+    Install(SIGCONT, OnContinue);
+    InstallUnlessIgnored(kResizeSignal, OnResize);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
+    if (gMaskTaken) sigprocmask(SIG_UNBLOCK, &gMaskReleasedLate, nullptr);
 }
 
 void NoteProgramModes(const termios& programModes) {
@@ -241,7 +255,7 @@ bool TakeResized() {
 InputWait WaitForInput(int fd, int timeoutMs) {
     pollfd input{fd, POLLIN, 0};
     const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-    const int ready = ppoll(&input, 1, &timeout, gMaskTaken ? &gWaitMask : nullptr);
+    const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, gMaskTaken ? &gWaitMask : nullptr);
     if (ready < 0) return errno == EINTR ? InputWait::Interrupted : InputWait::Gone;
     if (ready == 0) return InputWait::TimedOut;
     return (input.revents & kInputGone) != 0 ? InputWait::Gone : InputWait::Ready;

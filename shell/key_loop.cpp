@@ -153,10 +153,14 @@ std::string KeyString(int ascii, int scanCode) {
     return std::string(1, static_cast<char>(ascii));
 }
 
-MenuInput PollInput(Pc& pc) {
+// A blanked screen shows no time: its poll waits for a key.
+MenuInput PollInput(Shell& shell) {
+    Pc& pc = shell.pc;
     MenuInput input;
     int ascii = 0, scanCode = 0;
+    pc.showsTime = !shell.screenBlanked;
     PollKey(pc, kTrue, ascii, scanCode, input.leftPresses, input.rightPresses);
+    pc.showsTime = true;
     input.key = KeyString(ascii, scanCode);
     GetMouseWheel(pc, input.wheelSteps);
     return input;
@@ -164,7 +168,7 @@ MenuInput PollInput(Pc& pc) {
 
 MenuInput NextInput(Shell& shell) {
     for (;;) {
-        const MenuInput input = PollInput(shell.pc);
+        const MenuInput input = PollInput(shell);
         IdleStep(shell);
         if (input.any()) return input;
     }

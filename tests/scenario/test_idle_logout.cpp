@@ -139,6 +139,23 @@ TEST(IdleLogout, TheKeyThatWakesABlankedScreenCounts) {
     EXPECT_FALSE(s.Exists("TEMP.BAT"));
 }
 
+// A blanked screen waits for a key or the deadline, whichever comes
+// first: the run still ends at the limit, not a poll later.
+TEST(IdleLogout, EndsAtTheLimitWhileTheScreenIsBlanked) {
+    Scenario s;
+    s.At(1991, 3, 7, 10, 0, 0);
+    s.File("MAIN.KAV", MenuOf(3));
+    long pollsBlanked = 0;
+    s.Wait(minutes(4));  // blanked at 10:03
+    s.Then([&](Pc&) { pollsBlanked = s.host.idlePolls(); });
+    s.setClosing(minutes(30));
+    EXPECT_EQ(s.Run("", IdleOptions(20 * 60)), kExitIdleLogout);
+    EXPECT_EQ(s.host.elapsed(), minutes(20));
+    EXPECT_LE(s.host.idlePolls() - pollsBlanked, 2);
+    EXPECT_TRUE(ScreenIsClear(s));
+    EXPECT_FALSE(s.Exists("TEMP.BAT"));
+}
+
 TEST(IdleLogout, NeverWithoutTheOptionOrWithZero) {
     for (const long limit : {0L, -1L}) {
         Scenario s;

@@ -101,5 +101,24 @@ TEST(TerminalSignals, LeavingKeepsTheSignalsTheProgramHoldsMeanwhile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A signal from outside that comes before the first page is held back,
+// not lost: it ends the program, with the terminal given back, as soon as
+// the handlers of the signals from outside are in place.
+TEST(TerminalSignals, ASignalBeforeTheLateHandlersEndsTheProgramOnceTheyAreIn) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TakeOverSignals(termios{});
+        raise(SIGTERM);
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGTERM) != 1) _exit(1);
+        TakeOverLateSignals();
+        _exit(2);  // not reached: the handler ends the program
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+}
+
 }  // namespace
 }  // namespace korvel
