@@ -8,32 +8,24 @@
 
 #include "platform/terminal_keys.h"
 #include "platform/terminal_parameters.h"
+#include "platform/terminal_terminfo_file.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int kTerminfoOk = 0;  // what setupterm answers when it found the description
-
-// tigetstr answers null when the description lacks a string and -1 when
-// the name is no string capability.
-std::string StringCapability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-}
-
 // A parameterised string, or nothing when its code does not take count numbers.
-std::string CheckedCapability(const char* name, int count) {
-    std::string value = StringCapability(name);
+std::string CheckedCapability(const TerminfoEntry& entry, const char* name, int count) {
+    std::string value = entry.string(name);
     if (!TakesNumbers(value, count)) value.clear();
     return value;
 }
 
 // A number of the description, negative when it has none, cut to most.
-int NumberCapability(const char* name, int most) { return std::min(tigetnum(name), most); }
+int NumberCapability(const TerminfoEntry& entry, const char* name, int most) {
+    return std::min(entry.number(name), most);
+}
 
-bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
 
 // The ASCII stand-ins for the line-drawing letters where the terminal has
 // no alternate set for them: corners, tees and crossings as "+", lines as
@@ -49,13 +41,13 @@ constexpr std::array<StandIn, 32> kAsciiStandIns = {{
     {'+', '>'}, {'.', 'v'}, {'-', '^'}, {'y', '<'}, {'z', '>'}, {'{', '*'}, {'|', '!'}, {'}', 'f'},
 }};
 
-std::array<LineDrawingCharacter, 128> ReadLineDrawing(bool alternateSet) {
+std::array<LineDrawingCharacter, 128> ReadLineDrawing(const TerminfoEntry& entry, bool alternateSet) {
     std::array<LineDrawingCharacter, 128> drawing{};
     for (const StandIn& standIn : kAsciiStandIns)
         drawing[static_cast<unsigned char>(standIn.letter)] = {standIn.ascii, false};
     if (!alternateSet) return drawing;
     // acsc: pairs of a line-drawing letter and the terminal's byte for it.
-    const std::string pairs = StringCapability("acsc");
+    const std::string pairs = entry.string("acsc");
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         const unsigned char letter = static_cast<unsigned char>(pairs[i]);
         if (letter < drawing.size() && pairs[i + 1] != '\0') drawing[letter] = {pairs[i + 1], true};
@@ -63,68 +55,77 @@ std::array<LineDrawingCharacter, 128> ReadLineDrawing(bool alternateSet) {
     return drawing;
 }
 
-std::vector<DescribedKey> ReadKeys() {
+std::vector<DescribedKey> ReadKeys(const TerminfoEntry& entry) {
     std::vector<DescribedKey> keys;
     for (const std::string& name : DescriptionKeyNames()) {
-        std::string bytes = StringCapability(name.c_str());
+        std::string bytes = entry.string(name);
         const std::optional<KeyPair> pair = DescriptionKeyPair(name);
         if (!bytes.empty() && pair) keys.push_back({std::move(bytes), *pair});
     }
     return keys;
 }
 
-TerminalPalette ReadPalette() {
-    // The colours are set by the host's own SGR sequences, which a terminal
-    // whose colour strings are unusable may not understand.
-    const bool coloursUsable = !CheckedCapability("setaf", 1).empty() && !CheckedCapability("setab", 1).empty();
-    if (!coloursUsable) return TerminalPalette::Monochrome;
-    return ChoosePalette(std::getenv("NO_COLOR"), NumberCapability("colors", kMostColours),
-                         NumberCapability("pairs", kMostColourPairs));
+// The size for a terminal that states none itself: as the curses library
+// takes it, from LINES and COLUMNS of the environment before the
+// description's; 0 when neither gives one.
+int StatedSize(const TerminfoEntry& entry, const char* variable, const char* capability) {
+    const char* value = std::getenv(variable);
+    const int fromEnvironment = value != nullptr ? std::atoi(value) : 0;
+    const int size = fromEnvironment > 0 ? fromEnvironment : NumberCapability(entry, capability, kMostTerminalCells);
+    return std::clamp(size, 0, kMostTerminalCells);
 }
 
-TerminalDescription ReadCurrentDescription() {
+TerminalPalette ReadPalette(const TerminfoEntry& entry) {
+    // The colours are set by the host's own SGR sequences, which a terminal
+    // whose colour strings are unusable may not understand.
+    const bool coloursUsable = !CheckedCapability(entry, "setaf", 1).empty() && !CheckedCapability(entry, "setab", 1).empty();
+    if (!coloursUsable) return TerminalPalette::Monochrome;
+    return ChoosePalette(std::getenv("NO_COLOR"), NumberCapability(entry, "colors", kMostColours),
+                         NumberCapability(entry, "pairs", kMostColourPairs));
+}
+
+TerminalDescription DescriptionOf(const TerminfoEntry& entry) {
     TerminalDescription description;
-    description.palette = ReadPalette();
-    description.cursorAddress = CheckedCapability("cup", 2);
-    description.clearScreen = StringCapability("clear");
+    description.palette = ReadPalette(entry);
+    description.cursorAddress = CheckedCapability(entry, "cup", 2);
+    description.clearScreen = entry.string("clear");
     description.ability = description.cursorAddress.empty() || description.clearScreen.empty()
                               ? TerminalAbility::CannotAddress
                               : TerminalAbility::Usable;
-    description.resetAttributes = StringCapability("sgr0");
-    description.altCharsetOn = StringCapability("smacs");
-    description.altCharsetOff = StringCapability("rmacs");
+    description.resetAttributes = entry.string("sgr0");
+    description.altCharsetOn = entry.string("smacs");
+    description.altCharsetOff = entry.string("rmacs");
     const bool alternateSet = !description.altCharsetOn.empty() && !description.altCharsetOff.empty();
-    if (alternateSet) description.enableAltCharset = StringCapability("enacs");
-    description.lineDrawing = ReadLineDrawing(alternateSet);
-    description.keypadOn = StringCapability("smkx");
-    description.keypadOff = StringCapability("rmkx");
-    description.cursorHidden = StringCapability("civis");
-    description.cursorNormal = StringCapability("cnorm");
-    description.cursorVisible = StringCapability("cvvis");
-    description.bellSound = StringCapability("bel");
-    if (description.bellSound.empty()) description.bellSound = StringCapability("flash");
-    description.hasMouseKey = !StringCapability("kmous").empty();
-    description.lastCellScrolls = FlagCapability("am") && !FlagCapability("xenl");
-    description.statedRows = std::max(NumberCapability("lines", kMostTerminalCells), 0);
-    description.statedColumns = std::max(NumberCapability("cols", kMostTerminalCells), 0);
-    description.padding.paddingBaudRate = std::max(tigetnum("pb"), 0);
-    description.padding.xonXoff = FlagCapability("xon");
-    description.padding.noPadCharacter = FlagCapability("npc");
-    description.padding.padCharacter = StringCapability("pad")[0];
-    description.keys = ReadKeys();
+    if (alternateSet) description.enableAltCharset = entry.string("enacs");
+    description.lineDrawing = ReadLineDrawing(entry, alternateSet);
+    description.keypadOn = entry.string("smkx");
+    description.keypadOff = entry.string("rmkx");
+    description.cursorHidden = entry.string("civis");
+    description.cursorNormal = entry.string("cnorm");
+    description.cursorVisible = entry.string("cvvis");
+    description.bellSound = entry.string("bel");
+    if (description.bellSound.empty()) description.bellSound = entry.string("flash");
+    description.hasMouseKey = !entry.string("kmous").empty();
+    description.lastCellScrolls = entry.flag("am") && !entry.flag("xenl");
+    description.statedRows = StatedSize(entry, "LINES", "lines");
+    description.statedColumns = StatedSize(entry, "COLUMNS", "cols");
+    description.padding.paddingBaudRate = std::max(entry.number("pb"), 0);
+    description.padding.xonXoff = entry.flag("xon");
+    description.padding.noPadCharacter = entry.flag("npc");
+    description.padding.padCharacter = entry.string("pad")[0];
+    description.keys = ReadKeys(entry);
     return description;
 }
 
 }  // namespace
 
 TerminalDescription ReadTerminalDescription() {
-    int error = 0;
-    // No descriptor: only the description is read, and the terminal is
-    // asked nothing.
-    if (setupterm(nullptr, -1, &error) != kTerminfoOk) return {};
-    TerminalDescription description = ReadCurrentDescription();
-    del_curterm(cur_term);
-    return description;
+    const char* type = std::getenv("TERM");
+    const std::optional<std::string> bytes = ReadTerminfoFile(type != nullptr ? type : "");
+    if (!bytes) return {};
+    const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, {boolnames, numnames, strnames});
+    if (!entry) return {};
+    return DescriptionOf(*entry);
 }
 
 std::string CursorAddress(const TerminalDescription& description, int row, int column) {

@@ -1,0 +1,132 @@
+// The reader of compiled terminal descriptions: every capability of real
+// descriptions, standard and extended, as the curses library reads it;
+// the search through TERMINFO and the hexadecimal folders; and files that
+// are no description.
+#include <gtest/gtest.h>
+#include <term.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/terminal_terminfo_file.h"
+
+namespace korvel {
+namespace {
+
+const TerminfoNames kNames{boolnames, numnames, strnames};
+
+// The types to compare: those this machine has a description of.
+constexpr const char* kTypes[] = {"xterm-256color", "xterm", "linux", "vt100", "screen-256color",
+                                  "tmux-256color",  "rxvt-unicode", "dumb", "ansi", "putty"};
+
+// What libtinfo reads for a capability, as the reader gives it.
+std::string LibraryString(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? std::string() : std::string(value);
+}
+int LibraryNumber(const char* name) { return std::max(tigetnum(name), -1); }
+
+TEST(TerminfoFile, ReadsEveryCapabilityAsTheLibraryDoes) {
+    int compared = 0;
+    for (const char* type : kTypes) {
+        SCOPED_TRACE(type);
+        const std::optional<std::string> bytes = ReadTerminfoFile(type);
+        int error = 0;
+        if (!bytes || setupterm(type, -1, &error) != 0) continue;
+        const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, kNames);
+        ASSERT_TRUE(entry);
+        for (const char* const* name = boolnames; *name; ++name)
+            EXPECT_EQ(entry->flag(*name), tigetflag(*name) > 0) << *name;
+        // The library puts the screen's size into lines and cols where
+        // the file has none; the reader gives the file's.
+        for (const char* const* name = numnames; *name; ++name) {
+            const bool screenSize = std::string(*name) == "lines" || std::string(*name) == "cols";
+            if (entry->number(*name) >= 0 || !screenSize) {
+                EXPECT_EQ(entry->number(*name), LibraryNumber(*name)) << *name;
+            }
+        }
+        for (const char* const* name = strnames; *name; ++name)
+            EXPECT_EQ(entry->string(*name), LibraryString(*name)) << *name;
+        // The extended ones the reader found hold what the library holds.
+        for (const auto& [name, value] : entry->strings) EXPECT_EQ(value, LibraryString(std::string(name).c_str())) << name;
+        for (const auto& [name, value] : entry->numbers) EXPECT_EQ(value, LibraryNumber(std::string(name).c_str())) << name;
+        for (const auto& [name, value] : entry->flags) EXPECT_GT(tigetflag(std::string(name).c_str()), 0) << name;
+        del_curterm(cur_term);
+        ++compared;
+    }
+    EXPECT_GE(compared, 3);
+}
+
+TEST(TerminfoFile, FindsTheExtendedCapabilities) {
+    const std::optional<std::string> bytes = ReadTerminfoFile("xterm-256color");
+    ASSERT_TRUE(bytes);
+    const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, kNames);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->string("kUP5"), "\x1b[1;5A");  // Ctrl+Up, an extended key
+    EXPECT_TRUE(entry->flag("AX"));                 // an extended flag
+    EXPECT_EQ(entry->number("colors"), 256);
+}
+
+// A folder of descriptions of the test's own, named by TERMINFO.
+class TerminfoFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("korvel-terminfo-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        const char* old = std::getenv("TERMINFO");
+        if (old != nullptr) saved_ = old;
+        setenv("TERMINFO", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_) setenv("TERMINFO", saved_->c_str(), 1);
+        else unsetenv("TERMINFO");
+        std::filesystem::remove_all(folder_);
+    }
+    void Put(const std::string& subfolder, const std::string& type, const std::string& bytes) {
+        std::filesystem::create_directories(folder_ / subfolder);
+        std::ofstream(folder_ / subfolder / type, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path folder_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(TerminfoFolder, TerminfoComesFirstInLetterOrHexadecimalFolders) {
+    const std::optional<std::string> real = ReadTerminfoFile("vt100");
+    ASSERT_TRUE(real);
+    Put("k", "korvel-test", *real);
+    Put("6b", "korvel-hex", *real);  // 'k' is 0x6b
+    EXPECT_EQ(ReadTerminfoFile("korvel-test"), real);
+    EXPECT_EQ(ReadTerminfoFile("korvel-hex"), real);
+    EXPECT_EQ(ReadTerminfoFile("korvel-none"), std::nullopt);
+}
+
+TEST_F(TerminfoFolder, NoTypeThatLeavesTheFolders) {
+    const std::optional<std::string> real = ReadTerminfoFile("vt100");
+    ASSERT_TRUE(real);
+    Put("k", "x", *real);
+    for (const char* type : {"", "k/x", "../k/x", "/etc/passwd"}) EXPECT_EQ(ReadTerminfoFile(type), std::nullopt) << type;
+}
+
+TEST(TerminfoFile, BytesThatAreNoDescription) {
+    const std::optional<std::string> real = ReadTerminfoFile("vt100");
+    ASSERT_TRUE(real);
+    std::string badMagic = *real;
+    badMagic[0] = 'x';
+    const std::string cases[] = {"", "\x1a\x01", badMagic, real->substr(0, 12), real->substr(0, real->size() / 2)};
+    for (const std::string& bytes : cases) EXPECT_FALSE(ParseTerminfo(bytes, kNames)) << bytes.size();
+    // An extended part cut short is left out; the standard part stays.
+    const std::optional<std::string> xterm = ReadTerminfoFile("xterm-256color");
+    ASSERT_TRUE(xterm);
+    const std::optional<TerminfoEntry> cut = ParseTerminfo(xterm->substr(0, xterm->size() - 40), kNames);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->string("kUP5"), "");
+    EXPECT_EQ(cut->number("colors"), 256);
+}
+
+}  // namespace
+}  // namespace korvel
