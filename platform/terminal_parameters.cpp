@@ -1,6 +1,9 @@
 #include "platform/terminal_parameters.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
+#include <cstdio>
 #include <string_view>
 
 namespace korvel {
@@ -101,7 +104,127 @@ bool CheckOperation(Check& check) {
     return CheckFormatted(check);
 }
 
+// The run of a checked program: its stack, its variables (a to z, and A
+// to Z), and the bytes it printed.
+struct Run {
+    std::string_view text;
+    std::size_t at = 0;
+    std::array<int, kMostParameters> parameters{};
+    std::array<int, kDeepestStack> stack{};
+    int depth = 0;
+    std::array<int, 52> variables{};
+    std::string out;
+
+    bool more() const { return at < text.size(); }
+    char next() { return more() ? text[at++] : '\0'; }
+    void push(int value) {
+        if (depth < kDeepestStack) stack[static_cast<std::size_t>(depth++)] = value;
+    }
+    int pop() { return depth > 0 ? stack[static_cast<std::size_t>(--depth)] : 0; }
+    int& variable(char name) {
+        return variables[static_cast<std::size_t>(name >= 'a' ? name - 'a' : 26 + name - 'A')];
+    }
+};
+
+int Binary(char op, int x, int y) {
+    switch (op) {
+        case '+': return x + y;
+        case '-': return x - y;
+        case '*': return x * y;
+        case '/': return y != 0 ? x / y : 0;
+        case 'm': return y != 0 ? x % y : 0;
+        case '&': return x & y;
+        case '|': return x | y;
+        case '^': return x ^ y;
+        case '=': return x == y;
+        case '<': return x < y;
+        case '>': return x > y;
+        case 'A': return x && y;
+        default: return x || y;  // 'O'
+    }
+}
+
+// Passes over a conditional's part that is not taken: up to the %e or %;
+// of its own level (after it), or with untilEnd only up to the %;.
+void SkipPart(Run& run, bool untilEnd) {
+    int level = 0;
+    while (run.more()) {
+        if (run.next() != '%') continue;
+        const char op = run.next();
+        if (op == '?') ++level;
+        else if (op == ';' && level-- == 0) return;
+        else if (op == 'e' && level == 0 && !untilEnd) return;
+    }
+}
+
+// %[[:]flags][width[.precision]][doxX]: printed with the C library's printf.
+void RunFormatted(Run& run) {
+    std::string format = "%";
+    if (run.more() && run.text[run.at] == ':') ++run.at;
+    while (run.more() && std::string_view("-+# .0123456789").find(run.text[run.at]) != std::string_view::npos)
+        format += run.next();
+    format += run.next();
+    char printed[kWidestField * 2 + 8];
+    const int length = std::snprintf(printed, sizeof printed, format.c_str(), run.pop());
+    if (length > 0) run.out.append(printed, std::min(static_cast<std::size_t>(length), sizeof printed - 1));
+}
+
+void RunOperation(Run& run) {
+    const char op = run.next();
+    switch (op) {
+        case '%': run.out += '%'; return;
+        case 'i': ++run.parameters[0], ++run.parameters[1]; return;
+        case '?': case ';': return;
+        case 't': if (run.pop() == 0) SkipPart(run, false); return;
+        case 'e': SkipPart(run, true); return;
+        case 'c': {
+            // A 0 would be a NUL, which ends a string for the terminal's
+            // writers: it goes as 0200, as the curses library sends it.
+            const int value = run.pop();
+            run.out += value != 0 ? static_cast<char>(value) : '\200';
+            return;
+        }
+        case 'p': run.push(run.parameters[static_cast<std::size_t>(run.next() - '1')]); return;
+        case 'P': run.variable(run.next()) = run.pop(); return;
+        case 'g': run.push(run.variable(run.next())); return;
+        case '\'': run.push(static_cast<unsigned char>(run.next())); run.next(); return;
+        case '{': {
+            int value = 0;
+            const bool negative = run.more() && run.text[run.at] == '-';
+            if (negative) ++run.at;
+            while (run.more() && IsDigit(run.text[run.at])) value = value * 10 + (run.next() - '0');
+            run.next();  // the }
+            run.push(negative ? -value : value);
+            return;
+        }
+        case '!': run.push(!run.pop()); return;
+        case '~': run.push(~run.pop()); return;
+        default: break;
+    }
+    if (kBinaryOperators.find(op) != std::string_view::npos) {
+        const int y = run.pop();
+        const int x = run.pop();
+        run.push(Binary(op, x, y));
+        return;
+    }
+    --run.at;
+    RunFormatted(run);
+}
+
 }  // namespace
+
+std::string RunParameters(std::string_view capability, std::initializer_list<int> numbers) {
+    if (!TakesNumbers(capability, static_cast<int>(numbers.size()))) return {};
+    Run run;
+    run.text = capability;
+    std::copy(numbers.begin(), numbers.end(), run.parameters.begin());
+    while (run.more()) {
+        const char c = run.next();
+        if (c == '%') RunOperation(run);
+        else run.out += c;
+    }
+    return run.out;
+}
 
 bool TakesNumbers(std::string_view capability, int count) {
     if (count < 1 || count > kMostParameters) return false;

@@ -1,11 +1,10 @@
 #include "platform/terminal_terminfo.h"
 
-#include <term.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/terminal_capability_names.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_parameters.h"
 #include "platform/terminal_terminfo_file.h"
@@ -123,15 +122,13 @@ TerminalDescription ReadTerminalDescription() {
     const char* type = std::getenv("TERM");
     const std::optional<std::string> bytes = ReadTerminfoFile(type != nullptr ? type : "");
     if (!bytes) return {};
-    const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, {boolnames, numnames, strnames});
+    const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, kStandardCapabilityNames);
     if (!entry) return {};
     return DescriptionOf(*entry);
 }
 
 std::string CursorAddress(const TerminalDescription& description, int row, int column) {
-    if (description.cursorAddress.empty()) return {};
-    const char* bytes = tiparm(description.cursorAddress.c_str(), row, column);
-    return bytes != nullptr ? bytes : "";
+    return RunParameters(description.cursorAddress, {row, column});
 }
 
 }  // namespace korvel

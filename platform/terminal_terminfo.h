@@ -1,7 +1,7 @@
 // What the terminal's description (terminfo) says, for the terminal host:
 // read once from its file (terminal_terminfo_file.h), and checked before
-// anything of it is used; libtinfo names the standard capabilities and
-// runs the cursor address's code.
+// anything of it is used.  No curses library, not even libtinfo: loading
+// one costs a login menu's start system calls and memory in every copy.
 // Kept apart because the description's names (lines, columns, bell ...)
 // are macros that would clash with ordinary names elsewhere.
 //

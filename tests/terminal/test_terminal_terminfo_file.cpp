@@ -1,7 +1,7 @@
 // The reader of compiled terminal descriptions: every capability of real
-// descriptions, standard and extended, as the curses library reads it;
-// the search through TERMINFO and the hexadecimal folders; and files that
-// are no description.
+// descriptions, standard and extended, as the curses library reads it,
+// and their parameter code run as the library runs it; the search through
+// TERMINFO and the hexadecimal folders; and files that are no description.
 #include <gtest/gtest.h>
 #include <term.h>
 
@@ -11,17 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/terminal_capability_names.h"
+#include "platform/terminal_parameters.h"
 #include "platform/terminal_terminfo_file.h"
 
 namespace korvel {
 namespace {
 
-const TerminfoNames kNames{boolnames, numnames, strnames};
-
-// The types to compare: those this machine has a description of.
-constexpr const char* kTypes[] = {"xterm-256color", "xterm", "linux", "vt100", "screen-256color",
-                                  "tmux-256color",  "rxvt-unicode", "dumb", "ansi", "putty"};
+const TerminfoNames kNames = kStandardCapabilityNames;
 
 // What libtinfo reads for a capability, as the reader gives it.
 std::string LibraryString(const char* name) {
@@ -30,13 +29,27 @@ std::string LibraryString(const char* name) {
 }
 int LibraryNumber(const char* name) { return std::max(tigetnum(name), -1); }
 
+// The types of every description in the machine's system folders.
+std::vector<std::string> SystemTypes() {
+    std::vector<std::string> types;
+    for (const char* system : {"/lib/terminfo", "/usr/share/terminfo"}) {
+        if (!std::filesystem::is_directory(system)) continue;
+        for (const auto& folder : std::filesystem::directory_iterator(system)) {
+            if (!folder.is_directory()) continue;
+            for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+                types.push_back(file.path().filename().string());
+        }
+    }
+    return types;
+}
+
 TEST(TerminfoFile, ReadsEveryCapabilityAsTheLibraryDoes) {
     int compared = 0;
-    for (const char* type : kTypes) {
+    for (const std::string& type : SystemTypes()) {
         SCOPED_TRACE(type);
         const std::optional<std::string> bytes = ReadTerminfoFile(type);
         int error = 0;
-        if (!bytes || setupterm(type, -1, &error) != 0) continue;
+        if (!bytes || setupterm(type.c_str(), -1, &error) != 0) continue;
         const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, kNames);
         ASSERT_TRUE(entry);
         for (const char* const* name = boolnames; *name; ++name)
@@ -58,7 +71,51 @@ TEST(TerminfoFile, ReadsEveryCapabilityAsTheLibraryDoes) {
         del_curterm(cur_term);
         ++compared;
     }
-    EXPECT_GE(compared, 3);
+    EXPECT_GE(compared, 40);
+}
+
+TEST(TerminfoFile, StandardNamesAreTheLibrarysInItsOrder) {
+    const auto same = [](const char* const* ours, const char* const* library) {
+        for (; *ours != nullptr && *library != nullptr; ++ours, ++library)
+            if (std::string(*ours) != *library) return false;
+        return *ours == nullptr && *library == nullptr;
+    };
+    EXPECT_TRUE(same(kNames.flags, boolnames));
+    EXPECT_TRUE(same(kNames.numbers, numnames));
+    EXPECT_TRUE(same(kNames.strings, strnames));
+}
+
+// Every cursor address and colour string of the machine's descriptions,
+// run over a spread of numbers, gives the bytes tiparm gives.
+TEST(TerminfoFile, ParameterCodeRunsAsTheLibraryRunsIt) {
+    int compared = 0;
+    for (const std::string& type : SystemTypes()) {
+        const std::optional<std::string> bytes = ReadTerminfoFile(type);
+        const std::optional<TerminfoEntry> entry = bytes ? ParseTerminfo(*bytes, kNames) : std::nullopt;
+        if (!entry) continue;
+        const std::string cup = entry->string("cup");
+        if (TakesNumbers(cup, 2)) {
+            for (const auto& [row, column] : {std::pair{0, 0}, {9, 41}, {24, 79}, {99, 199}, {31, 95}}) {
+                EXPECT_EQ(RunParameters(cup, {row, column}), tiparm(cup.c_str(), row, column)) << type << " cup";
+                ++compared;
+            }
+        }
+        for (const char* name : {"setaf", "setab", "hpa", "vpa", "cuf"}) {
+            const std::string code = entry->string(name);
+            if (!TakesNumbers(code, 1)) continue;
+            for (const int n : {0, 1, 7, 8, 15, 16, 200, 254}) {
+                EXPECT_EQ(RunParameters(code, {n}), tiparm(code.c_str(), n)) << type << " " << name << " " << n;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GE(compared, 200);
+}
+
+TEST(TerminfoFile, ParameterCodeThatFailsItsCheckGivesNothing) {
+    EXPECT_EQ(RunParameters("\x1b[%p1%s", {1}), "");           // a string where a number goes
+    EXPECT_EQ(RunParameters("\x1b[%i%p1%d;%p2%dH", {1}), "");  // a parameter not given
+    EXPECT_EQ(RunParameters("\x1b[%i%p1%d;%p2%dH", {4, 9}), "\x1b[5;10H");
 }
 
 TEST(TerminfoFile, FindsTheExtendedCapabilities) {
