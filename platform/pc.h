@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/line_reader.h"
 #include "platform/mouse_driver.h"
+#include "platform/zeroed_memory.h"
 
 namespace korvel {
 
@@ -82,9 +84,12 @@ struct BiosData {
 
 // Video memory: the colour segment B800h holds eight 4096-byte pages; the
 // monochrome segment B000h one page.  Only the page at 0 is ever shown.
+// Both in one block of zeroed memory, whose pages cost nothing until
+// they are written.
 struct VideoMemory {
-    std::vector<std::uint8_t> colour = std::vector<std::uint8_t>(kColourPages * kVideoPageBytes);
-    std::vector<std::uint8_t> mono = std::vector<std::uint8_t>(kVideoPageBytes);
+    ZeroedMemory block{(kColourPages + 1) * kVideoPageBytes};
+    std::span<std::uint8_t> colour{block.data(), kColourPages * kVideoPageBytes};
+    std::span<std::uint8_t> mono{block.data() + kColourPages * kVideoPageBytes, kVideoPageBytes};
 };
 
 // Console state of the text screen services: the current colours.

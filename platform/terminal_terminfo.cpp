@@ -55,8 +55,10 @@ std::array<LineDrawingCharacter, 128> ReadLineDrawing(const TerminfoEntry& entry
 }
 
 std::vector<DescribedKey> ReadKeys(const TerminfoEntry& entry) {
+    const std::vector<std::string> names = DescriptionKeyNames();
     std::vector<DescribedKey> keys;
-    for (const std::string& name : DescriptionKeyNames()) {
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
         std::string bytes = entry.string(name);
         const std::optional<KeyPair> pair = DescriptionKeyPair(name);
         if (!bytes.empty() && pair) keys.push_back({std::move(bytes), *pair});

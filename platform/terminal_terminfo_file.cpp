@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace korvel {
@@ -53,6 +53,7 @@ public:
     }
     std::vector<int> numbers(int count, std::size_t size) {
         std::vector<int> values;
+        values.reserve(static_cast<std::size_t>(std::max(count, 0)));
         for (int i = 0; i < count && !failed_; ++i) values.push_back(number(size));
         return values;
     }
@@ -134,9 +135,29 @@ std::optional<Part> ReadExtendedPart(EntryReader& reader, std::size_t numberSize
     return part;
 }
 
-void Keep(TerminfoEntry& entry, const Part& part, const std::vector<std::string_view>& flagNames,
-          const std::vector<std::string_view>& numberNames, const std::vector<std::string_view>& stringNames,
+// The names of one kind of capability, by their place: a null-ended
+// list's (the standard ones), or a part of the extended ones'.
+class NameList {
+public:
+    explicit NameList(const char* const* names) : names_(names) {
+        while (names_[count_] != nullptr) ++count_;
+    }
+    explicit NameList(std::span<const std::string_view> names) : views_(names), count_(names.size()) {}
+
+    std::size_t size() const { return count_; }
+    std::string_view operator[](std::size_t i) const { return names_ != nullptr ? names_[i] : views_[i]; }
+
+private:
+    const char* const* names_ = nullptr;
+    std::span<const std::string_view> views_;
+    std::size_t count_ = 0;
+};
+
+void Keep(TerminfoEntry& entry, const Part& part, NameList flagNames, NameList numberNames, NameList stringNames,
           std::string_view strings) {
+    entry.flags.reserve(entry.flags.size() + part.flags.size());
+    entry.numbers.reserve(entry.numbers.size() + part.numbers.size());
+    entry.strings.reserve(entry.strings.size() + part.strings.size());
     for (std::size_t i = 0; i < part.flags.size() && i < flagNames.size(); ++i)
         if (part.flags[i] && !flagNames[i].empty()) entry.flags.emplace_back(flagNames[i], true);
     for (std::size_t i = 0; i < part.numbers.size() && i < numberNames.size(); ++i)
@@ -146,12 +167,11 @@ void Keep(TerminfoEntry& entry, const Part& part, const std::vector<std::string_
             entry.strings.emplace_back(stringNames[i], *value);
 }
 
-// Sorted by name for the look-ups; of two capabilities of one name, the
-// first kept (a standard one before an extended one).
+// Sorted by name for the look-ups; a name given twice (no compiler of
+// descriptions writes one so) keeps one of its values.
 template <class Value>
 void SortByName(Capabilities<Value>& capabilities) {
-    std::stable_sort(capabilities.begin(), capabilities.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(capabilities.begin(), capabilities.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     capabilities.erase(std::unique(capabilities.begin(), capabilities.end(),
                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
                        capabilities.end());
@@ -164,12 +184,6 @@ const Value* Find(const Capabilities<Value>& capabilities, std::string_view name
     return found != capabilities.end() && found->first == name ? &found->second : nullptr;
 }
 
-std::vector<std::string_view> NamesOf(const char* const* names) {
-    std::vector<std::string_view> list;
-    for (; *names != nullptr; ++names) list.emplace_back(*names);
-    return list;
-}
-
 // The names of the extended capabilities: the table past the end of the
 // last string.
 void KeepExtended(TerminfoEntry& entry, const Part& part) {
@@ -179,10 +193,12 @@ void KeepExtended(TerminfoEntry& entry, const Part& part) {
             namesStart = std::max(namesStart, static_cast<std::size_t>(offset) + value->size() + 1);
     const std::string_view nameTable = part.table.substr(std::min(namesStart, part.table.size()));
     std::vector<std::string_view> names;
+    names.reserve(part.names.size());
     for (const int offset : part.names) names.push_back(TableString(nameTable, offset).value_or(""));
-    const auto flagsEnd = names.begin() + static_cast<std::ptrdiff_t>(part.flags.size());
-    const auto numbersEnd = flagsEnd + static_cast<std::ptrdiff_t>(part.numbers.size());
-    Keep(entry, part, {names.begin(), flagsEnd}, {flagsEnd, numbersEnd}, {numbersEnd, names.end()}, part.table);
+    const std::span<const std::string_view> all(names);
+    const std::size_t flags = part.flags.size(), numbers = part.numbers.size();
+    Keep(entry, part, NameList(all.subspan(0, flags)), NameList(all.subspan(flags, numbers)),
+         NameList(all.subspan(flags + numbers)), part.table);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -255,7 +271,7 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes, const Terminf
     const std::optional<Part> standard = ReadStandardPart(reader, numberSize);
     if (!standard) return std::nullopt;
     TerminfoEntry entry;
-    Keep(entry, *standard, NamesOf(names.flags), NamesOf(names.numbers), NamesOf(names.strings), standard->table);
+    Keep(entry, *standard, NameList(names.flags), NameList(names.numbers), NameList(names.strings), standard->table);
     // The extended part is optional; one that does not hold together is left out.
     if (!reader.atEnd())
         if (const std::optional<Part> extended = ReadExtendedPart(reader, numberSize)) KeepExtended(entry, *extended);
@@ -267,12 +283,13 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes, const Terminf
 
 std::optional<std::string> ReadTerminfoFile(std::string_view type) {
     if (type.empty() || type.size() > kLongestType || type.find('/') != std::string_view::npos) return std::nullopt;
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(type.front()));
+    constexpr std::string_view kHexDigits = "0123456789abcdef";
+    const auto first = static_cast<unsigned char>(type.front());
+    const std::string hex{kHexDigits[first >> 4], kHexDigits[first & 0xF]};
     // The hexadecimal folders (of file systems that ignore case) are
     // searched after the letters' folders, where this system keeps them.
     const std::vector<std::string> folders = SearchedFolders();
-    for (const std::string& subfolder : {std::string(1, type.front()), std::string(hex)}) {
+    for (const std::string& subfolder : {std::string(1, type.front()), hex}) {
         for (const std::string& folder : folders) {
             if (std::optional<std::string> bytes = ReadWholeFile(folder + "/" + subfolder + "/" + std::string(type)))
                 return bytes;
