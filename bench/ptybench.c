@@ -33,9 +33,11 @@
  *
  *   first paint  from the exec (the child reads the clock as the last thing
  *                before it calls execve) to the last byte of the first
- *                burst; its bytes; and the page faults (minflt + majflt of
- *                /proc/PID/stat) that the program had made when the first
- *                bytes of it were read.  The start is placed 50 ms after a
+ *                burst; its bytes; and the page faults that the program
+ *                had made from its execve on when the first bytes of it
+ *                were read (a perf counter enabled on the exec; without
+ *                one, minflt + majflt of /proc/PID/stat less the child's
+ *                faults before the exec).  The start is placed 50 ms after a
  *                second of the wall clock begins, so that a program that
  *                shows the time has no clock change inside the first paint.
  *   Down         from writing the key to the last byte of the answer (and
@@ -77,7 +79,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <linux/perf_event.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -126,6 +130,7 @@ static int child_ended;
 static int cursor_keys_application; /* DECCKM as the program last set it */
 static double exec_ms;              /* monotonic time of the program's execve */
 static long long exec_faults;       /* page faults the child made before it */
+static int fault_counter = -1;      /* the kernel's count of the program's page faults */
 static int sampling_faults;         /* the next output read samples the faults */
 static long long faults_at_output;
 
@@ -181,6 +186,28 @@ static long long page_faults(pid_t pid)
     return faults;
 }
 
+/* A counter of the child's page faults from its execve on, as perf counts
+   them; -1 where the kernel has none for us (then /proc/PID/stat, less
+   the faults of the child before the exec, is read instead). */
+static int open_fault_counter(pid_t pid)
+{
+    struct perf_event_attr attr;
+    memset(&attr, 0, sizeof attr);
+    attr.size = sizeof attr;
+    attr.type = PERF_TYPE_SOFTWARE;
+    attr.config = PERF_COUNT_SW_PAGE_FAULTS;
+    attr.disabled = 1;
+    attr.enable_on_exec = 1;
+    return (int)syscall(SYS_perf_event_open, &attr, pid, -1, -1, PERF_FLAG_FD_CLOEXEC);
+}
+
+static long long counted_faults(void)
+{
+    unsigned long long count = 0;
+    if (fault_counter >= 0 && read(fault_counter, &count, sizeof count) == (ssize_t)sizeof count) return (long long)count;
+    return page_faults(child_pid) - exec_faults;
+}
+
 /* Follows ESC [ ? Pn ; ... h / l in the output for mode 1 (cursor keys). */
 static void track_modes(const unsigned char* bytes, size_t n)
 {
@@ -231,7 +258,7 @@ static int read_output(double timeout_ms, struct burst* b)
     }
     double now = monotonic_ms();
     if (sampling_faults) {
-        faults_at_output = page_faults(child_pid) - exec_faults;
+        faults_at_output = counted_faults();
         sampling_faults = 0;
     }
     if (b->bytes == 0) b->first_ms = now;
@@ -323,12 +350,20 @@ struct exec_note {
 static pid_t spawn_program(const struct options* o, int* fd, double* exec_at)
 {
     struct winsize size = {kRows, kColumns, 0, 0};
-    int clock_pipe[2];
-    if (pipe2(clock_pipe, O_CLOEXEC) != 0) fail("pipe");
+    int clock_pipe[2], go_pipe[2];
+    if (pipe2(clock_pipe, O_CLOEXEC) != 0 || pipe2(go_pipe, O_CLOEXEC) != 0) fail("pipe");
     pid_t pid = forkpty(fd, NULL, NULL, &size);
     if (pid < 0) fail("forkpty");
     if (pid > 0) {
         close(clock_pipe[1]);
+        close(go_pipe[0]);
+        /* The counter is in place before the child may exec. */
+        if (exec_at) {
+            if (fault_counter >= 0) close(fault_counter);
+            fault_counter = open_fault_counter(pid);
+        }
+        if (write(go_pipe[1], "g", 1) != 1) fail("write go");
+        close(go_pipe[1]);
         struct exec_note note = {monotonic_ms(), 0};
         if (read(clock_pipe[0], &note, sizeof note) != (ssize_t)sizeof note) note.at_ms = monotonic_ms();
         close(clock_pipe[0]);
@@ -337,7 +372,10 @@ static pid_t spawn_program(const struct options* o, int* fd, double* exec_at)
         return pid;
     }
     {
+        char go;
         close(clock_pipe[0]);
+        close(go_pipe[1]);
+        if (read(go_pipe[0], &go, 1) != 1) _exit(126);
         if (o->dir && chdir(o->dir) != 0) {
             perror(o->dir);
             _exit(126);

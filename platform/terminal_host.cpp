@@ -314,9 +314,16 @@ void TerminalHost::present(const Pc& pc) {
         drawnRow_ = drawnColumn_ = 0;
     }
     if (redrawAll_ || std::memcmp(page, shown_.data(), kPageBytes) != 0) {
+        // A row as it was shown is passed over in one compare: an idle
+        // second changes a cell or two of the clock's row.
+        constexpr int kRowBytes = 2 * kScreenColumns;
         for (int i = 0; i < kPageCells; ++i) {
             const std::uint8_t* cell = page + 2 * i;
             std::uint8_t* shown = shown_.data() + 2 * i;
+            if (!redrawAll_ && i % kScreenColumns == 0 && std::memcmp(cell, shown, kRowBytes) == 0) {
+                i += kScreenColumns - 1;
+                continue;
+            }
             if (!redrawAll_ && cell[0] == shown[0] && cell[1] == shown[1]) continue;
             drawCell(i, static_cast<std::uint16_t>(cell[0] | cell[1] << 8));
             shown[0] = cell[0];

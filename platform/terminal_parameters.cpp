@@ -121,8 +121,16 @@ struct Run {
         if (depth < kDeepestStack) stack[static_cast<std::size_t>(depth++)] = value;
     }
     int pop() { return depth > 0 ? stack[static_cast<std::size_t>(--depth)] : 0; }
+    // A name that is no letter (in a string not checked) takes the first.
     int& variable(char name) {
-        return variables[static_cast<std::size_t>(name >= 'a' ? name - 'a' : 26 + name - 'A')];
+        if (name >= 'a' && name <= 'z') return variables[static_cast<std::size_t>(name - 'a')];
+        if (name >= 'A' && name <= 'Z') return variables[static_cast<std::size_t>(26 + name - 'A')];
+        return variables[0];
+    }
+    // A parameter that is none (in a string not checked) is 0.
+    int parameter(char digit) const {
+        const int index = digit - '1';
+        return index >= 0 && index < kMostParameters ? parameters[static_cast<std::size_t>(index)] : 0;
     }
 };
 
@@ -157,15 +165,38 @@ void SkipPart(Run& run, bool untilEnd) {
     }
 }
 
-// %[[:]flags][width[.precision]][doxX]: printed with the C library's printf.
+// A width or precision, cut to the widest field any terminal uses.
+int ReadWidth(Run& run) {
+    int width = 0;
+    while (run.more() && IsDigit(run.text[run.at])) width = std::min(width * 10 + (run.next() - '0'), kWidestField);
+    return width;
+}
+
+// %[[:]flags][width[.precision]][doxX]: a plain %d written here (a cursor
+// move has two), any other form printed with the C library's printf from
+// a format made of what was read, so that no string can print more.
 void RunFormatted(Run& run) {
-    std::string format = "%";
     if (run.more() && run.text[run.at] == ':') ++run.at;
-    while (run.more() && std::string_view("-+# .0123456789").find(run.text[run.at]) != std::string_view::npos)
-        format += run.next();
-    format += run.next();
-    char printed[kWidestField * 2 + 8];
-    const int length = std::snprintf(printed, sizeof printed, format.c_str(), run.pop());
+    std::string format = "%";
+    while (run.more() && std::string_view("-+# ").find(run.text[run.at]) != std::string_view::npos) format += run.next();
+    // A width that starts with 0 pads with zeros.
+    if (run.more() && run.text[run.at] == '0') format += run.next();
+    const int width = ReadWidth(run);
+    const bool precise = run.more() && run.text[run.at] == '.';
+    if (precise) ++run.at;
+    const int precision = precise ? ReadWidth(run) : 0;
+    const char conversion = run.next();
+    const int value = run.pop();
+    if (kNumberConversions.find(conversion) == std::string_view::npos) return;
+    if (format.size() == 1 && width == 0 && !precise && conversion == 'd') {
+        run.out += std::to_string(value);
+        return;
+    }
+    format += std::to_string(width);
+    if (precise) format += "." + std::to_string(precision);
+    format += conversion;
+    char printed[2 * kWidestField + 8];
+    const int length = std::snprintf(printed, sizeof printed, format.c_str(), value);
     if (length > 0) run.out.append(printed, std::min(static_cast<std::size_t>(length), sizeof printed - 1));
 }
 
@@ -184,7 +215,7 @@ void RunOperation(Run& run) {
             run.out += value != 0 ? static_cast<char>(value) : '\200';
             return;
         }
-        case 'p': run.push(run.parameters[static_cast<std::size_t>(run.next() - '1')]); return;
+        case 'p': run.push(run.parameter(run.next())); return;
         case 'P': run.variable(run.next()) = run.pop(); return;
         case 'g': run.push(run.variable(run.next())); return;
         case '\'': run.push(static_cast<unsigned char>(run.next())); run.next(); return;
@@ -214,10 +245,9 @@ void RunOperation(Run& run) {
 }  // namespace
 
 std::string RunParameters(std::string_view capability, std::initializer_list<int> numbers) {
-    if (!TakesNumbers(capability, static_cast<int>(numbers.size()))) return {};
     Run run;
     run.text = capability;
-    std::copy(numbers.begin(), numbers.end(), run.parameters.begin());
+    std::copy_n(numbers.begin(), std::min<std::size_t>(numbers.size(), kMostParameters), run.parameters.begin());
     while (run.more()) {
         const char c = run.next();
         if (c == '%') RunOperation(run);

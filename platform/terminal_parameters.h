@@ -23,8 +23,10 @@ namespace korvel {
 bool TakesNumbers(std::string_view capability, int count);
 
 // The bytes of a parameterised string run with the numbers given, as the
-// curses library's tparm runs it; only for a string that TakesNumbers
-// passed for that many numbers (anything else gives nothing).
+// curses library's tparm runs it.  Meant for a string that TakesNumbers
+// passed for that many numbers (checked once, when the description is
+// read); any other string runs without harm to the program, to bytes of
+// no use.
 std::string RunParameters(std::string_view capability, std::initializer_list<int> numbers);
 
 }  // namespace korvel

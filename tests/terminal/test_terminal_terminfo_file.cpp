@@ -112,9 +112,24 @@ TEST(TerminfoFile, ParameterCodeRunsAsTheLibraryRunsIt) {
     EXPECT_GE(compared, 200);
 }
 
-TEST(TerminfoFile, ParameterCodeThatFailsItsCheckGivesNothing) {
-    EXPECT_EQ(RunParameters("\x1b[%p1%s", {1}), "");           // a string where a number goes
-    EXPECT_EQ(RunParameters("\x1b[%i%p1%d;%p2%dH", {1}), "");  // a parameter not given
+// A string that its check would refuse still runs without harm: no
+// printf conversion but a number's, no field wider than a terminal's, no
+// variable or parameter outside the run's own.
+TEST(TerminfoFile, ParameterCodeNotCheckedRunsWithoutHarm) {
+    struct Case {
+        const char* code;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"\x1b[%p1%s", "\x1b["},                 // a string where a number goes: nothing printed
+        {"%p1%n%p1%d", "7"},                      // printf's %n writes nothing
+        {"%p1%99999d", std::string(63, ' ') + "7"},  // the width cut to the widest field
+        {"%p1%P!%g!%d", "7"},                     // a variable that is no letter
+        {"%p9%d%p0%d", "00"},                     // parameters never given
+        {"%d%d%+%-%c", "00\200"},                 // pops of an empty stack
+        {"%i%p1%d;%p2%dH", "8;1H"},               // a parameter not given
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunParameters(c.code, {7}), c.bytes) << c.code;
     EXPECT_EQ(RunParameters("\x1b[%i%p1%d;%p2%dH", {4, 9}), "\x1b[5;10H");
 }
 
