@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,10 +36,11 @@
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
 #include "caller/shell_word.h"
-#include "menu/batch_file.h"
+#include "platform/batch_file_name.h"
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
 #include "platform/line_reader.h"
+#include "platform/posix_drive.h"
 #include "platform/text_encoding.h"
 #include "platform/working_directory.h"
 
@@ -48,7 +48,7 @@ namespace korvel {
 
 namespace {
 
-constexpr std::string_view kDriveRoot = "/";  // C:\ is the file system's root, as for the menu program
+constexpr const char* kDriveRoot = "/";  // C:\ is the file system's root, as for the menu program
 constexpr const char* kUsage =
     "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n"
     "Carries out the TEMP.BAT that korvel wrote; its lines run in the current directory.\n"
@@ -65,6 +65,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 struct BatchRun {
+    PosixDrive drive{kDriveRoot};  // the menu program's drive: paths are found as it finds them
     DosLocation where;
     std::string hostDirectory;
     bool echo = true;         // DOS starts a batch file with echo on
@@ -88,11 +89,6 @@ std::string Prompt(const BatchRun& run) {
     return DosDirectoryText(run.where.currentDrive, run.where.currentDirectory) + ">";
 }
 
-bool IsDirectory(const std::string& hostPath) {
-    struct stat info {};
-    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Says why a CD failed and skips to the next MENU line.
 void FailChangeDirectory(BatchRun& run, std::string_view why) {
     ShowLine(run, why);
@@ -104,13 +100,13 @@ void FailChangeDirectory(BatchRun& run, std::string_view why) {
 void ChangeDirectory(BatchRun& run, const std::string& argument) {
     const std::optional<std::string> path = ExpandShellWord(argument, SystemLookups());
     if (!path || (path->empty() && !argument.empty())) return FailChangeDirectory(run, kInvalidDirectory);
-    const ResolvedPath target = ResolveDosPath(kDriveRoot, run.where, *path);
+    const ResolvedPath target = run.drive.resolve(run.where, *path);
     if (target.error) return FailChangeDirectory(run, kInvalidDrive);
     if (path->empty() || (path->size() == 2 && (*path)[1] == ':')) {
         ShowLine(run, DosDirectoryText(target.drive, target.dosPath));
         return;
     }
-    if (!IsDirectory(target.hostPath) || chdir(target.hostPath.c_str()) != 0)
+    if (run.drive.kindOf(target.hostPath) != EntryKind::Folder || chdir(target.hostPath.c_str()) != 0)
         return FailChangeDirectory(run, kInvalidDirectory);
     run.where.currentDirectory = target.dosPath;
     run.hostDirectory = target.hostPath;
@@ -184,22 +180,22 @@ bool CarryOutBatchLine(BatchRun& run, std::string_view text) {
 // holds: first to learn whether its text is UTF-8 throughout, then to
 // carry its lines out.  False, with a message, when it cannot be read.
 bool CarryOutBatchFile(BatchRun& run, const std::string& hostPath) {
-    const OpenedText opened = OpenRegularText(hostPath);
-    if (opened.fd < 0) {
-        std::fprintf(stderr, "korvel-batch: %s: %s\n", hostPath.c_str(), OpenFailureReason(opened).c_str());
+    DriveFile file;
+    if (run.drive.openRead(hostPath, file) != 0) {
+        std::fprintf(stderr, "korvel-batch: %s: %s\n", hostPath.c_str(), file.failure.c_str());
         return false;
     }
-    const ByteSource source = DescriptorSource(opened.fd);
+    const ByteSource source = ReadingFrom(run.drive, file);
     const BatchTextRead scan = ReadBatchLines(source, [](std::string_view) { return true; });
     BatchTextRead carried{ReadStatus::Failed};
-    if (scan.status == ReadStatus::End && lseek(opened.fd, 0, SEEK_SET) == 0) {
+    if (scan.status == ReadStatus::End && run.drive.rewind(file) == 0) {
         run.textIsUtf8 = scan.utf8;
         carried = ReadBatchLines(source, [&run](std::string_view line) { return CarryOutBatchLine(run, line); });
     }
-    const int error = errno;
-    close(opened.fd);
+    const std::string failure = file.failure;
+    run.drive.close(file);
     if (carried.status == ReadStatus::End) return true;
-    std::fprintf(stderr, "korvel-batch: %s: %s\n", hostPath.c_str(), ReadFailureReason(error).c_str());
+    std::fprintf(stderr, "korvel-batch: %s: %s\n", hostPath.c_str(), failure.c_str());
     return false;
 }
 
@@ -259,15 +255,15 @@ Options ReadOptions(int argc, char** argv) {
 
 // Where TEMP.BAT is read: in the --batch-dir folder, or in the current
 // directory, its name matched without regard to case as DOS matches names.
-std::string BatchFilePath(const Options& options, const DosLocation& start) {
-    DosLocation where = start;
+std::string BatchFilePath(BatchRun& run, const Options& options) {
+    DosLocation where = run.where;
     if (options.batchDirectory) {
         char* folder = realpath(options.batchDirectory->c_str(), nullptr);
         if (!folder) return *options.batchDirectory + "/" + kBatchFileName;
         where.currentDirectory = DosDirectoryOf(kDriveRoot, folder);
         std::free(folder);
     }
-    return ResolveDosPath(kDriveRoot, where, kBatchFileName).hostPath;
+    return run.drive.resolve(where, kBatchFileName).hostPath;
 }
 
 bool TerminalTakesUtf8() {
@@ -295,7 +291,7 @@ int Main(int argc, char** argv) {
     }
     run.hostDirectory = *start;
     run.where.currentDirectory = DosDirectoryOf(kDriveRoot, *start);
-    if (!CarryOutBatchFile(run, BatchFilePath(options, run.where))) return kExitFailed;
+    if (!CarryOutBatchFile(run, BatchFilePath(run, options))) return kExitFailed;
     if (options.reportFd >= 0 && !WriteAll(options.reportFd, BatchReport(run.hostDirectory, run.menuArguments))) {
         std::perror("korvel-batch: report");
         return kExitFailed;

@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_drive.h"
 #include "platform/dos_path.h"
+#include "platform/posix_drive.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dosPath = input.substr(newline + 1);
     }
     const std::string& root = DriveRoot();
-    const korvel::ResolvedPath resolved = korvel::ResolveDosPath(root, where, dosPath);
+    korvel::PosixDrive drive(root);
+    const korvel::ResolvedPath resolved = drive.resolve(where, dosPath);
     Require((resolved.error == 0) == (resolved.drive == 'C'), "only drive C: exists");
     if (resolved.error) return 0;
 
@@ -71,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!resolved.dosPath.empty()) CheckLevels(resolved.dosPath, '\\');
     Require(korvel::DosDirectoryOf(root, resolved.hostPath) == resolved.dosPath, "the DOS form reads back");
 
-    const korvel::ResolvedPath again = korvel::ResolveDosPath(root, {}, "C:\\" + resolved.dosPath);
+    const korvel::ResolvedPath again = drive.resolve({}, "C:\\" + resolved.dosPath);
     Require(again.error == 0 && again.hostPath == resolved.hostPath && again.dosPath == resolved.dosPath,
             "resolving the result again changes nothing");
     return 0;

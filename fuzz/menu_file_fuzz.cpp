@@ -92,7 +92,7 @@ void CheckPassword(std::string_view clear) {
 bool SameMenu(const korvel::LoadedMenu& a, const korvel::LoadedMenu& b) {
     if (a.selectionCount != b.selectionCount || a.title() != b.title()) return false;
     for (int s = 1; s <= korvel::kSettings; ++s)
-        if (a.S(s) != b.S(s)) return false;
+        if (a.settings[s] != b.settings[s]) return false;
     for (int n = 1; n <= a.selectionCount; ++n)
         if (a.text(n) != b.text(n)) return false;
     return true;

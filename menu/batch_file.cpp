@@ -1,5 +1,6 @@
 #include "menu/batch_file.h"
 
+#include "menu/operation_numbers.h"
 #include "screen/system.h"
 
 namespace korvel {
@@ -17,9 +18,9 @@ std::string BatchFilePath(const Shell& shell) {
 
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines) {
     Pc& pc = shell.pc;
-    OpenFile(pc, BatchFilePath(shell), 'O');
-    for (const std::string& line : lines) WriteLine(pc, line);
-    CloseFiles(pc);
+    OpenFile(pc, BatchFilePath(shell), 'O', operation::kOpenBatchFile);
+    for (const std::string& line : lines) WriteLine(pc, line, operation::kWriteBatchLine);
+    CloseFiles(pc, operation::kCloseBatchFile);
 }
 
 }  // namespace korvel

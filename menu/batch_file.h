@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "menu/shell_state.h"
+#include "platform/batch_file_name.h"
 
 namespace korvel {
-
-inline constexpr const char* kBatchFileName = "TEMP.BAT";
 
 // Creates or replaces TEMP.BAT with these lines, each ended by CR LF.
 void WriteBatchFile(Shell& shell, const std::vector<std::string>& lines);

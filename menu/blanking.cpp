@@ -3,7 +3,6 @@
 #include "platform/host.h"
 #include "platform/text_colours.h"
 #include "screen/console.h"
-#include "screen/direct_video.h"
 
 namespace korvel {
 
@@ -26,7 +25,6 @@ bool BlankTimeReached(const Shell& shell, const LocalTime& now) {
 
 void BlankScreen(Shell& shell) {
     Pc& pc = shell.pc;
-    SaveScreen(pc, shell.menuImage, 0, 0);
     SetColor(pc, colour::kBlack, colour::kBlack, colour::kBlack);
     ClearScreen(pc);
     shell.screenBlanked = true;

@@ -21,7 +21,8 @@ int MinutesSinceReset(int startMinute, int nowMinute);
 // the clock now or by a reading of it already taken.
 bool BlankTimeReached(const Shell& shell);
 bool BlankTimeReached(const Shell& shell, const LocalTime& now);
-// Saves the screen into menuImage and blanks it.
+// Blanks the screen; the key loop keeps what it showed (see
+// screen/saved_screen.h) and puts it back on waking.
 void BlankScreen(Shell& shell);
 
 }  // namespace korvel

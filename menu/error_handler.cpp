@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "menu/event_log.h"
 #include "menu/menu_file.h"
 #include "menu/missing_menu.h"
 #include "platform/text_colours.h"
@@ -83,6 +84,8 @@ void HandleError(Shell& shell) {
     NoteMenuFileFailure(shell);
     if (shell.errorContext == ErrorContext::OpeningMenuFile) {
         shell.errorContext = ErrorContext::None;
+        const std::string& why = pc.dos.channel.readFailure;
+        LogMenuFileRefused(shell, shell.menuFileName, 0, why.empty() ? kMissingMenuFile : std::string_view(why));
         ShowMissingMenuFile(shell);
     }
     if (shell.errorContext == ErrorContext::MalformedMenuLine) ReportMalformedMenuFile(shell);

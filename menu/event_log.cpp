@@ -1,7 +1,8 @@
 #include "menu/event_log.h"
 
-#include "platform/code_page_437.h"
+#include "platform/audit_record.h"
 #include "platform/dos_path.h"
+#include "platform/drive.h"
 #include "platform/host.h"
 #include "platform/text_encoding.h"
 
@@ -15,82 +16,102 @@ void Send(Shell& shell, LogLevel level, const std::string& message) {
     if (shell.options.syslog) shell.pc.host.logEvent(level, message);
 }
 
-// The host path of a file the program names, from the current directory.
+// The host path of a file the program names, from the current directory,
+// as the log shows it.
 std::string HostPathOf(const Shell& shell, const std::string& dosName) {
     const Pc& pc = shell.pc;
     const DosLocation here{pc.dos.currentDrive, pc.dos.currentDirectory};
-    return ResolveDosPath(pc.host.driveRoot(), here, dosName).hostPath;
+    return AuditText(pc.host.drive().resolve(here, dosName).hostPath);
 }
 
-std::string MenuPath(const Shell& shell) {
-    return HostPathOf(shell, shell.menuFileName);
-}
+AuditField User(const Shell& shell) { return {"user", AuditText(shell.options.userName)}; }
+AuditField Menu(const Shell& shell) { return {"menu", HostPathOf(shell, shell.menuFileName)}; }
 
-std::string UserPart(const Shell& shell) {
-    return "user " + shell.options.userName;
-}
+std::string Letter(int s) { return std::string(1, static_cast<char>(kFirstLetter + s - 1)); }
 
 // The selection's text without the "(A) " that the menu puts before it.
-std::string SelectionPart(const Shell& shell, int s) {
-    const char letter = static_cast<char>(kFirstLetter + s - 1);
-    const std::string shown = std::string("(") + letter + ") ";
+AuditField SelectionText(const Shell& shell, int s) {
+    const std::string shown = "(" + Letter(s) + ") ";
     std::string_view text = shell.menu.text(s);
     if (text.starts_with(shown)) text.remove_prefix(shown.size());
-    return "selection " + std::string(1, letter) + " " + LoggedText(text);
+    return {"text", LoggedText(text)};
 }
+
+bool BurstOpen(const Shell& shell) { return shell.wrongPasswords.burstTries > 0; }
 
 }  // namespace
 
 std::string LoggedText(std::string_view text) {
-    std::string out = "\"";
-    std::size_t count = 0;
-    for (const char c : text) {
-        if (count++ == kLoggedTextLimit) {
-            out += "...";
-            break;
-        }
-        const auto code = static_cast<std::uint8_t>(c);
-        if (code >= ' ' && code < 127)
-            out += c;
-        else
-            AppendUtf8(out, Cp437Glyph(code));
-    }
-    return out + "\"";
+    return AuditText(Utf8FromCp437(text));
 }
 
 void LogLaunch(Shell& shell, int s) {
+    LogWrongPasswordBurst(shell);
     Send(shell, LogLevel::Info,
-         UserPart(shell) + " launched " + SelectionPart(shell, s) + " of " + MenuPath(shell));
+         AuditLine("launch", {User(shell), {"selection", Letter(s)}, SelectionText(shell, s), Menu(shell)}));
 }
 
-void LogRefusedPassword(Shell& shell, int s) {
-    Send(shell, LogLevel::Notice,
-         UserPart(shell) + " gave a wrong password for " + SelectionPart(shell, s) + " of " + MenuPath(shell));
+void NoteWrongPassword(Shell& shell, int prompt) {
+    WrongPasswords& wrong = shell.wrongPasswords;
+    const std::chrono::milliseconds now = shell.pc.host.steadyTime();
+    if (BurstOpen(shell) && (wrong.burstPrompt != prompt || now - wrong.burstStart >= kWrongPasswordBurstTime))
+        LogWrongPasswordBurst(shell);
+    if (!BurstOpen(shell)) {
+        wrong.burstPrompt = prompt;
+        wrong.burstStart = now;
+    }
+    ++wrong.burstTries;
 }
 
-void LogRefusedMasterPassword(Shell& shell, int tries) {
-    Send(shell, LogLevel::Notice,
-         UserPart(shell) + " gave a wrong master password (try " + std::to_string(tries) + " of " +
-             std::to_string(kMasterPasswordTries) + ") for " + MenuPath(shell));
+void LogWrongPasswordBurst(Shell& shell) {
+    WrongPasswords& wrong = shell.wrongPasswords;
+    if (!BurstOpen(shell)) return;
+    const std::string tries = std::to_string(wrong.burstTries);
+    const int s = wrong.burstPrompt;
+    wrong.burstTries = 0;
+    if (s == kMasterPrompt)
+        Send(shell, LogLevel::Notice, AuditLine("wrong master password", {User(shell), {"tries", tries}, Menu(shell)}));
+    else
+        Send(shell, LogLevel::Notice,
+             AuditLine("wrong password", {User(shell), {"selection", Letter(s)}, SelectionText(shell, s),
+                                          {"tries", tries}, Menu(shell)}));
+}
+
+void LogOldWrongPasswordBurst(Shell& shell) {
+    const WrongPasswords& wrong = shell.wrongPasswords;
+    if (BurstOpen(shell) && shell.pc.host.steadyTime() - wrong.burstStart >= kWrongPasswordBurstTime)
+        LogWrongPasswordBurst(shell);
 }
 
 void LogLockout(Shell& shell) {
+    LogWrongPasswordBurst(shell);
     Send(shell, LogLevel::Warning,
-         UserPart(shell) + " locked out of " + MenuPath(shell) + " after " + std::to_string(kMasterPasswordTries) +
-             " wrong master passwords");
+         AuditLine("lockout", {User(shell), {"tries", std::to_string(kMasterPasswordTries)}, Menu(shell)}));
 }
 
 void LogQuickSetupAppend(Shell& shell, const std::string& menuFile, const std::string& description,
                          const std::string& command, const std::string& folder) {
     Send(shell, LogLevel::Notice,
-         UserPart(shell) + " added selection " + LoggedText(description) + " (command " + LoggedText(command) +
-             " in " + LoggedText(folder) + ") to " + HostPathOf(shell, menuFile));
+         AuditLine("selection added", {User(shell),
+                                   {"text", LoggedText(description)},
+                                   {"command", LoggedText(command)},
+                                   {"folder", LoggedText(folder)},
+                                   {"menu", HostPathOf(shell, menuFile)}}));
 }
 
 void LogIdleLogout(Shell& shell, long seconds) {
-    Send(shell, LogLevel::Info,
-         UserPart(shell) + " logged out after " + std::to_string(seconds) + " seconds without a key in " +
-             MenuPath(shell));
+    LogWrongPasswordBurst(shell);
+    Send(shell, LogLevel::Info, AuditLine("idle logout", {User(shell), {"seconds", std::to_string(seconds)}, Menu(shell)}));
+}
+
+void LogMenuFileRefused(Shell& shell, const std::string& menuFile, long line, std::string_view reason) {
+    const AuditField path{"menu", HostPathOf(shell, menuFile)};
+    const AuditField why{"reason", AuditText(reason)};
+    if (line > 0)
+        Send(shell, LogLevel::Warning,
+             AuditLine("menu file refused", {User(shell), path, {"line", std::to_string(line)}, why}));
+    else
+        Send(shell, LogLevel::Warning, AuditLine("menu file refused", {User(shell), path, why}));
 }
 
 }  // namespace korvel

@@ -1,6 +1,8 @@
 #include "menu/menu_file.h"
 
 #include "menu/error_handler.h"
+#include "menu/operation_numbers.h"
+#include "menu/event_log.h"
 #include "platform/text_encoding.h"
 #include "screen/conversions.h"
 #include "screen/system.h"
@@ -154,14 +156,15 @@ void LoadMenuFile(Shell& shell) {
     Pc& pc = shell.pc;
     shell.menu.clear();
     shell.errorContext = ErrorContext::OpeningMenuFile;
-    OpenFile(pc, shell.menuFileName, 'I');
+    OpenFile(pc, shell.menuFileName, 'I', operation::kOpenMenuFile);
     shell.errorContext = ErrorContext::ReadingMenuFile;
     while (!AtEndOfFile(pc)) {
-        const std::string_view line = ReadLine(pc);
+        const std::string_view line = ReadLine(pc, operation::kReadMenuLine);
         const LineResult result = AddMenuLine(shell.menu, line);
         if (result == LineResult::MenuFull) break;
         if (result == LineResult::Malformed) {
             const long lineNumber = pc.dos.channel.input.linesRead;
+            LogMenuFileRefused(shell, shell.menuFileName, lineNumber, MalformedReason(line));
             shell.endDiagnostic = Diagnostic(shell.menuFileName, lineNumber, Severity::Error, MalformedReason(line));
             shell.errorContext = ErrorContext::MalformedMenuLine;
             ReportMalformedMenuFile(shell);
@@ -171,7 +174,7 @@ void LoadMenuFile(Shell& shell) {
     // A read that failed and was retried leaves nothing to report.
     shell.endDiagnostic.clear();
     const bool utf8 = pc.dos.channel.input.encoding.IsUtf8();
-    CloseFiles(pc);
+    CloseFiles(pc, operation::kCloseMenuFile);
     FinishMenu(shell.menu, utf8);
 }
 

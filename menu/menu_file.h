@@ -21,7 +21,10 @@ inline constexpr char kCaret = '^';
 inline constexpr char kTilde = '~';
 inline constexpr char kSanitisedDelimiter = static_cast<char>(255);
 inline constexpr const char* kDefaultMenuFile = "MAIN.KAV";
-inline constexpr std::string_view kNotAMenuFileName = "the name of a menu file ends in KAV";
+inline constexpr std::string_view kNotAMenuFileName = "does not end in KAV";
+// Why a menu file that could not be opened was refused, when the system
+// gave no other reason.
+inline constexpr std::string_view kMissingMenuFile = "does not exist";
 
 // The menu file name from the command tail (already in capitals), or
 // nothing when its last three characters are not KAV.

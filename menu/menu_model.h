@@ -19,8 +19,25 @@ constexpr int kTildeFields = 20;
 constexpr int kSettings = 20;
 constexpr int kFirstCommandField = 2;
 constexpr int kLastCommandField = 20;
-// S10 names the frame style.
-constexpr int kFrameStyleSetting = 10;
+
+// The settings of the header line by what they set.  Each keeps its number
+// S1 to S10 of the menu file (S1 is header field 2); S11 to S20 are read
+// and never used.
+enum class Setting : int {
+    ScreenBackground = 1,     // S1: the background of the whole menu screen
+    ClockColour = 2,          // S2: the date and the clock; the selection password prompt's background
+    KeyBarBackground = 3,     // S3: the function-key labels and a lit CAPS or NUM indicator
+    KeyBarForeground = 4,     // S4: the same texts' foreground
+    HighlightBackground = 5,  // S5: the highlighted selection
+    HighlightForeground = 6,  // S6: the highlighted selection's text
+    SelectionColour = 7,      // S7: the other selections
+    FrameColour = 8,          // S8: the frame, the blank cells of rows 23 to 25, an unlit indicator
+    TitleColour = 9,          // S9: the title
+    FrameStyle = 10,          // S10: the menu frame style, an index into its table
+};
+constexpr int SettingNumber(Setting setting) {
+    return static_cast<int>(setting);
+}
 
 // Selection n (1 to 26) is lettered A to Z: the character of code 64 + n.
 constexpr int kLetterBase = 'A' - 1;
@@ -95,7 +112,8 @@ struct LoadedMenu {
     std::array<int, kSettings + 1> settings{};  // S1..S20 at 1..20
     bool utf8 = false;  // the file's texts were UTF-8 and are now code page 437
 
-    int S(int n) const { return settings[n]; }
+    int setting(Setting s) const { return settings[static_cast<std::size_t>(SettingNumber(s))]; }
+    int& setting(Setting s) { return settings[static_cast<std::size_t>(SettingNumber(s))]; }
     std::string_view title() const { return entries[0].displayFields[kTextField]; }
     std::string_view text(int selection) const { return entries[selection].displayFields[kTextField]; }
     // Makes the menu empty again in place, keeping its storage.

@@ -35,6 +35,12 @@ constexpr std::array<KeyLabel, 4> kKeyLabels = {{
     {"F4=QUICK SETUP", 54, scan::kF4},
 }};
 
+// Without Quick Setup (--no-setup) its key is not offered: the bar leaves
+// its label out, and a click there is a click on nothing.
+bool Offered(const KeyLabel& label, const ShellOptions& options) {
+    return label.scan != scan::kF4 || options.quickSetup;
+}
+
 enum FramePart { TopLeft, TopRight, BottomLeft, BottomRight, TopEdge, Divider, BottomEdge, LeftEdge, RightEdge,
                  DividerLeft, DividerRight };
 
@@ -78,18 +84,18 @@ void ComposeSelections(Shell& shell, int attr) {
     }
 }
 
-void PrintIn(Pc& pc, std::string_view text, int row, int column, int fg, int bg) {
+void PrintIn(Pc& pc, std::string_view text, int row, int column, const LoadedMenu& menu, SettingColours colours) {
     Locate(pc, row, column);
-    SetColor(pc, fg, bg);
+    SetColor(pc, menu.setting(colours.foreground), menu.setting(colours.background));
     PrintText(pc, text);
 }
 
 }  // namespace
 
-int KeyBarKeyAt(int row, int column) {
+int KeyBarKeyAt(const ShellOptions& options, int row, int column) {
     if (row != kKeyBarRow) return 0;
     for (const KeyLabel& label : kKeyLabels)
-        if (column >= label.column && column < label.column + static_cast<int>(label.text.size())) return label.scan;
+        if (Offered(label, options) && column >= label.column && column < label.column + static_cast<int>(label.text.size())) return label.scan;
     return 0;
 }
 
@@ -111,30 +117,36 @@ MenuLayout ComputeLayout(int n) {
     return layout;
 }
 
+int MenuAttr(const LoadedMenu& menu, SettingColours colours) {
+    return AttrOf(menu.setting(colours.foreground), menu.setting(colours.background));
+}
+
 void DrawMenuScreen(Shell& shell) {
     Pc& pc = shell.pc;
     LoadedMenu& menu = shell.menu;
     SaveScreen(pc, shell.menuImage, 0, 0);
-    int& frameStyle = menu.settings[kFrameStyleSetting];
+    int& frameStyle = menu.setting(Setting::FrameStyle);
     if (frameStyle > kLastFrameStyle) frameStyle = kFallbackFrameStyle;
-    const int s1 = menu.S(1);
+    const int background = menu.setting(Setting::ScreenBackground);
     // A negative style number means nothing; it is drawn as the fallback style.
     const int style = frameStyle < 0 ? kFallbackFrameStyle : frameStyle;
-    ComposeFrame(shell.menuImage, kFrameStyles[static_cast<std::size_t>(style)], AttrOf(menu.S(8), s1));
+    ComposeFrame(shell.menuImage, kFrameStyles[static_cast<std::size_t>(style)], MenuAttr(menu, kFrameColours));
     ResetBlankTimer(shell);
     // The notice is black on a white background, bright white on any other.
-    const bool whiteBackground = s1 == colour::kWhite || s1 == colour::kBrightWhite;
+    const bool whiteBackground = background == colour::kWhite || background == colour::kBrightWhite;
     const int noticeFg = whiteBackground ? colour::kBlack : colour::kBrightWhite;
-    ComposeCentred(shell.menuImage, kNoticeLine, kNoticeRow, AttrOf(noticeFg, s1));
+    ComposeCentred(shell.menuImage, kNoticeLine, kNoticeRow, AttrOf(noticeFg, background));
     for (const KeyLabel& label : kKeyLabels)
-        ImagePrint(shell.menuImage, label.text, kKeyBarRow, label.column, AttrOf(menu.S(4), menu.S(3)));
-    ComposeCentred(shell.menuImage, menu.title(), kTitleRow, AttrOf(menu.S(9), s1));
+        if (Offered(label, shell.options))
+            ImagePrint(shell.menuImage, label.text, kKeyBarRow, label.column, MenuAttr(menu, kKeyBarColours));
+    ComposeCentred(shell.menuImage, menu.title(), kTitleRow, MenuAttr(menu, kTitleColours));
     shell.layout = ComputeLayout(menu.selectionCount);
-    ComposeSelections(shell, AttrOf(menu.S(7), s1));
+    ComposeSelections(shell, MenuAttr(menu, kSelectionColours));
     shell.highlight.row = shell.layout.topRow;
     shell.highlight.column = shell.layout.column1;
     shell.highlight.selection = 1;
-    ImagePrint(shell.menuImage, menu.text(1), shell.layout.topRow, shell.layout.column1, AttrOf(menu.S(6), menu.S(5)));
+    ImagePrint(shell.menuImage, menu.text(1), shell.layout.topRow, shell.layout.column1,
+               MenuAttr(menu, kHighlightColours));
     RestoreScreen(pc, shell.menuImage, 0, 0);
 }
 
@@ -146,15 +158,15 @@ void DrawIdleInfo(Shell& shell, const LocalTime& now) {
     const int row = CursorRow(pc);
     const int column = CursorColumn(pc);
     if (caps)
-        PrintIn(pc, "CAPS", kKeyBarRow, kCapsColumn, menu.S(4), menu.S(3));
+        PrintIn(pc, "CAPS", kKeyBarRow, kCapsColumn, menu, kKeyBarColours);
     else
-        PrintIn(pc, "    ", kKeyBarRow, kCapsColumn, menu.S(8), menu.S(1));
+        PrintIn(pc, "    ", kKeyBarRow, kCapsColumn, menu, kFrameColours);
     if (num)
-        PrintIn(pc, "NUM", kKeyBarRow, kNumColumn, menu.S(4), menu.S(3));
+        PrintIn(pc, "NUM", kKeyBarRow, kNumColumn, menu, kKeyBarColours);
     else
-        PrintIn(pc, "   ", kKeyBarRow, kNumColumn, menu.S(8), menu.S(1));
-    PrintIn(pc, MenuDateText(DateText(now)), kTitleRow, kDateColumn, menu.S(2), menu.S(1));
-    PrintIn(pc, ClockText(TimeText(now)), kTitleRow, kClockColumn, menu.S(2), menu.S(1));
+        PrintIn(pc, "   ", kKeyBarRow, kNumColumn, menu, kFrameColours);
+    PrintIn(pc, MenuDateText(DateText(now)), kTitleRow, kDateColumn, menu, kClockColours);
+    PrintIn(pc, ClockText(TimeText(now)), kTitleRow, kClockColumn, menu, kClockColours);
     SetColor(pc, colour::kWhite, colour::kBlack);
     Locate(pc, row, column, false);
 }

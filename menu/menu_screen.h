@@ -36,6 +36,24 @@ inline constexpr std::array<FrameStyle, 12> kFrameStyles = {{
 inline constexpr int kLastFrameStyle = 11;
 inline constexpr int kFallbackFrameStyle = 1;
 
+// What each part of the menu screen is coloured with: a foreground and a
+// background setting.
+struct SettingColours {
+    Setting foreground;
+    Setting background;
+};
+// The frame and an unlit indicator; the title; the key bar and a lit
+// indicator; the selections; the highlighted one; the date and the clock.
+inline constexpr SettingColours kFrameColours{Setting::FrameColour, Setting::ScreenBackground};
+inline constexpr SettingColours kTitleColours{Setting::TitleColour, Setting::ScreenBackground};
+inline constexpr SettingColours kKeyBarColours{Setting::KeyBarForeground, Setting::KeyBarBackground};
+inline constexpr SettingColours kSelectionColours{Setting::SelectionColour, Setting::ScreenBackground};
+inline constexpr SettingColours kHighlightColours{Setting::HighlightForeground, Setting::HighlightBackground};
+inline constexpr SettingColours kClockColours{Setting::ClockColour, Setting::ScreenBackground};
+
+// The attribute byte of a colour pair of the menu.
+int MenuAttr(const LoadedMenu& menu, SettingColours colours);
+
 // Where row 2's date ("dd MON yyyy") and clock ("hh:mm:ss AM") stand.
 inline constexpr int kDateColumn = 3;
 inline constexpr int kDateWidth = 11;
@@ -51,8 +69,9 @@ inline constexpr int kTwoColumnsLeft = 6;
 inline constexpr int kTwoColumnsRight = 42;
 
 // The scan code of the function key whose label in the key bar covers the
-// cell at row and column (from 1), or 0 where no label is.
-int KeyBarKeyAt(int row, int column);
+// cell at row and column (from 1), or 0 where no label is (F4's is there
+// only with Quick Setup on).
+int KeyBarKeyAt(const ShellOptions& options, int row, int column);
 
 // Where n selections (-1 to 26) stand.
 MenuLayout ComputeLayout(int n);

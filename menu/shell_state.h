@@ -1,9 +1,23 @@
 // The menu shell's program-wide state: everything that lives for the whole
-// run.  Other subsystems read it; the help screen and Quick Setup also write
-// into it where they must.
+// run, owned by the shell.  Who writes what:
+//   start-up (shell/menu_shell)   options, menuFileName, startDrive,
+//                                 startDirectory, the highlight attributes
+//   menu/menu_file                menu, errorContext, endDiagnostic
+//   menu/menu_screen              menuImage, layout, highlight, S10 mended
+//   shell/navigation              highlight
+//   blanking and the key loop     screenBlanked, blankTimerStart
+//   the saved screens of the pop-ups and blanking   menuImage
+//   calendar/calendar_picture     calendarImage
+//   the help screen               entry 0's explanation lines 1 to 10,
+//                                 blankTimerStart
+//   the master lock               blankTimerStart
+//   Quick Setup and the calendar  editorOptions (through EditOptions)
+//   menu/error_handler            errorContext
+// Everything else only reads it.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -53,6 +67,17 @@ struct ShellOptions {
     long idleLogoutSeconds = 0;
 };
 
+// The wrong passwords of the run: how many (each makes the pause after
+// the next one longer), and the burst of them not yet in the system log:
+// its prompt (0 the master lock, s selection s), its tries and when its
+// first came (the host's steady time).
+struct WrongPasswords {
+    int count = 0;
+    int burstPrompt = 0;
+    int burstTries = 0;
+    std::chrono::milliseconds burstStart{0};
+};
+
 // What the error handler must know about the step that failed.
 enum class ErrorContext { None, OpeningMenuFile, ReadingMenuFile, MalformedMenuLine };
 
@@ -75,6 +100,7 @@ struct Shell {
     MenuLayout layout;
     HighlightState highlight;
     ErrorContext errorContext = ErrorContext::None;
+    WrongPasswords wrongPasswords;
     // The stderr line for an end that the menu file caused, or empty.
     std::string endDiagnostic;
 };

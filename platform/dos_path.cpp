@@ -1,7 +1,6 @@
 #include "platform/dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/dos_errors.h"
 
 #include <algorithm>
 #include <string>
@@ -12,7 +11,6 @@ namespace korvel {
 namespace {
 
 constexpr char kOnlyDrive = 'C';
-constexpr int kDiskNotReady = 71;
 constexpr std::string_view kForbiddenInNames = " \"*+,/:;<=>?[\\]|";
 
 bool IsSeparator(char c) {
@@ -53,34 +51,6 @@ std::vector<std::string> FoldLevels(const std::vector<std::string>& levels) {
         folded.push_back(level);
     }
     return folded;
-}
-
-std::string JoinHost(std::string_view base, std::string_view name) {
-    std::string joined(base);
-    if (joined.empty() || joined.back() != '/') joined += '/';
-    joined += name;
-    return joined;
-}
-
-bool Exists(const std::string& hostPath) {
-    struct stat info {};
-    return lstat(hostPath.c_str(), &info) == 0;
-}
-
-// The entry of hostDir whose name equals name ignoring case, or name itself.
-std::string MatchEntry(const std::string& hostDir, const std::string& name) {
-    if (Exists(JoinHost(hostDir, name))) return name;
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return name;
-    std::string found = name;
-    while (dirent* entry = readdir(dir)) {
-        if (SameIgnoringCase(entry->d_name, name)) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
 }
 
 // Splits "NAME.EXT" into an 8-character and a 3-character field as DOS
@@ -124,7 +94,15 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                                                [](char x, char y) { return DosUpper(x) == DosUpper(y); });
 }
 
-ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where, std::string_view dosPath) {
+std::string JoinHostPath(std::string_view hostDir, std::string_view name) {
+    std::string joined(hostDir);
+    if (joined.empty() || joined.back() != '/') joined += '/';
+    joined += name;
+    return joined;
+}
+
+ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where, std::string_view dosPath,
+                            const EntryLookup& lookup) {
     ResolvedPath result;
     result.drive = where.currentDrive;
     if (dosPath.size() >= 2 && dosPath[1] == ':') {
@@ -132,7 +110,7 @@ ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where
         dosPath.remove_prefix(2);
     }
     if (result.drive != kOnlyDrive) {
-        result.error = kDiskNotReady;
+        result.error = dos_error::kDiskNotReady;
         return result;
     }
     std::vector<std::string> levels;
@@ -142,8 +120,8 @@ ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where
 
     result.hostPath = std::string(driveRoot.empty() ? "/" : driveRoot);
     for (std::string& level : levels) {
-        level = MatchEntry(result.hostPath, level);
-        result.hostPath = JoinHost(result.hostPath, level);
+        level = lookup(result.hostPath, level);
+        result.hostPath = JoinHostPath(result.hostPath, level);
         if (!result.dosPath.empty()) result.dosPath += '\\';
         result.dosPath += level;
     }

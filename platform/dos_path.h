@@ -1,10 +1,12 @@
-// How DOS names map onto the POSIX file system.  There is one drive, C:,
-// whose root is the host's drive root; every other letter is a drive that
-// does not exist.  Backslash and slash both separate levels.  A name that
-// does not exist as written is matched against the directory's entries
-// without regard to case.
+// The naming rules of DOS, apart from any file: how a DOS path maps onto
+// a host path below the drive's root, 8.3 names and wildcards.  There is
+// one drive, C:, whose root is the drive root; every other letter is a
+// drive that does not exist.  Backslash and slash both separate levels.  A
+// name that does not exist as written is matched against the directory's
+// entries without regard to case, which the drive looks up (platform/drive.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +32,18 @@ std::string DosUpper(std::string text);
 // Whether two names are the same, a to z matched without regard to case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
-// Resolves dosPath (absolute or relative, with or without a drive).
-// "." and ".." levels are folded; ".." above the root stays at the root.
-ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where, std::string_view dosPath);
+// The name a level has in hostDir: the entry whose name equals name
+// without regard to case when none is named as written, else name itself.
+using EntryLookup = std::function<std::string(const std::string& hostDir, const std::string& name)>;
+
+// Resolves dosPath (absolute or relative, with or without a drive), each
+// level named as lookup finds it.  "." and ".." levels are folded; ".."
+// above the root stays at the root.
+ResolvedPath ResolveDosPath(std::string_view driveRoot, const DosLocation& where, std::string_view dosPath,
+                            const EntryLookup& lookup);
+
+// The host path of name in the folder hostDir.
+std::string JoinHostPath(std::string_view hostDir, std::string_view name);
 
 // The DOS form ("HOME\ANN") of a host directory below driveRoot, or "" for
 // the root; hostDir must lie below driveRoot.

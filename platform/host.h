@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/drive.h"
 #include "platform/pc.h"
 
 namespace korvel {
@@ -28,12 +29,6 @@ inline std::chrono::microseconds TicksDuration(int ticks) {
     return std::chrono::microseconds(static_cast<long>(ticks / kTicksPerSecond * 1e6));
 }
 
-// The file operations a host may make fail (the simulation host injects
-// faults into them; the terminal host lets the file system answer).
-// CreateUnnamed failing is no error: the output file is then made under a
-// scratch name instead, as on a file system without unnamed files.
-enum class FileOp { OpenRead, OpenWrite, OpenAppend, Read, Write, Close, MakeDirectory, CreateUnnamed };
-
 // How much a message for the system log matters, as syslog ranks it.
 enum class LogLevel { Info, Notice, Warning };
 
@@ -44,9 +39,9 @@ public:
     // Shows what changed in the shown page since the last call (cells,
     // cursor) and moves waiting input into the PC's key buffer.  When the
     // buffer is still empty and mayWait is set, it may wait a moment for
-    // input before it returns: never past the clock's next second while
-    // the screen shows the time (pc.showsTime), so the shown time keeps
-    // up, and never past the idle logout's deadline (the simulation host
+    // input before it returns: never past the clock's next second (so the
+    // shown time keeps up) unless only a key is awaited (pc.awaitsKeyOnly),
+    // and never past the idle logout's deadline (the simulation host
     // counts 20 ms, or moves on to its next event).
     virtual void pump(Pc& pc, bool mayWait) = 0;
 
@@ -70,11 +65,8 @@ public:
     // The program rewrote the lock bits of the keyboard flag byte.
     virtual void lockKeysChanged(std::uint8_t /*flags*/) {}
 
-    // The folder that is the root of drive C:.
-    virtual std::string driveRoot() const = 0;
-
-    // An error code to fail this operation with, or 0 to let it run.
-    virtual int injectedFault(FileOp /*op*/, const std::string& /*hostPath*/) { return 0; }
+    // The machine's files: drive C:.
+    virtual Drive& drive() = 0;
 
     // One message for the system log (ident korvel, facility authpriv); the
     // program sends them only when asked to with --syslog.

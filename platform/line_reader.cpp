@@ -1,18 +1,11 @@
 #include "platform/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace korvel {
 
 namespace {
-
-constexpr mode_t kNewTextFileMode = 0666;  // narrowed by the umask
 
 // Takes count bytes from the block.
 void Take(LineReader& reader, std::size_t count) {
@@ -138,47 +131,6 @@ ReadStatus NextLine(LineReader& reader, const ByteSource& source, std::string_vi
     ++reader.linesRead;
     line = reader.line;
     return ReadStatus::Line;
-}
-
-OpenedText OpenRegularText(const std::string& hostPath, OpenFor use) {
-    OpenedText opened;
-    const int access = use == OpenFor::Reading ? O_RDONLY : O_RDWR | O_CREAT;
-    const int fd = open(hostPath.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewTextFileMode);
-    if (fd < 0) {
-        opened.error = errno;
-        // A socket cannot be opened at all; it is still no regular file.
-        struct stat info {};
-        opened.notRegular = stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-        return opened;
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        opened.error = errno;
-        opened.notRegular = true;
-        close(fd);
-        return opened;
-    }
-    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        opened.error = errno;
-        close(fd);
-        return opened;
-    }
-    opened.fd = fd;
-    return opened;
-}
-
-ByteSource DescriptorSource(int fd) {
-    return [fd](char* into, std::size_t room) -> long {
-        for (;;) {
-            const ssize_t got = read(fd, into, room);
-            if (got >= 0 || errno != EINTR) return static_cast<long>(got);
-        }
-    };
-}
-
-std::string OpenFailureReason(const OpenedText& opened) {
-    if (opened.notRegular) return "not a regular file";
-    return std::string("cannot be opened: ") + std::strerror(opened.error);
 }
 
 std::string ReadFailureReason(int error) {

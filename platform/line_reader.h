@@ -22,8 +22,8 @@ inline constexpr char kEndOfTextMark = 0x1A;  // Ctrl+Z ends a DOS text file
 inline constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 // Where the bytes come from: fills at most room bytes at into and returns
-// how many, 0 at the end of the file, or -1 when the read failed (errno
-// tells why).
+// how many, 0 at the end of the file, or -1 when the read failed (the
+// source keeps why).
 using ByteSource = std::function<long(char* into, std::size_t room)>;
 
 struct LineReader {
@@ -55,22 +55,7 @@ ReadStatus PeekText(LineReader& reader, const ByteSource& source);
 // call.  After Failed, a later call goes on from where the read stopped.
 ReadStatus NextLine(LineReader& reader, const ByteSource& source, std::string_view& line);
 
-// A text file opened without ever blocking: a FIFO, a device or a socket
-// is refused before anything is read from it or written to it.  For
-// appending, a missing file is made (its mode narrowed by the umask).
-enum class OpenFor { Reading, Appending };
-struct OpenedText {
-    int fd = -1;
-    int error = 0;            // errno of a failed open
-    bool notRegular = false;  // it exists but is not a regular file
-};
-OpenedText OpenRegularText(const std::string& hostPath, OpenFor use = OpenFor::Reading);
-
-// A source reading the descriptor, going on after an interrupted read.
-ByteSource DescriptorSource(int fd);
-
-// Why a file could not be opened or read, in the words of a diagnostic.
-std::string OpenFailureReason(const OpenedText& opened);
+// Why a read failed, in the words of a diagnostic.
 std::string ReadFailureReason(int error);
 
 }  // namespace korvel

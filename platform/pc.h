@@ -1,15 +1,17 @@
 // The emulated PC that the program is written against: a colour or monochrome
 // text adapter with its video memory, the BIOS data area fields the program
-// reads, the BIOS keyboard buffer, the console's cursor and colours, the DOS
-// state (drive, directories, one file channel, the search record), the
-// mouse driver and the error trap.  A Host connects this model to the
-// world; the code above the platform never knows which host runs it.
+// reads (the cursor among them), the BIOS keyboard buffer, the console's
+// colours, the DOS state (the current drive and directory, the command
+// tail, one file channel, the search record), the mouse driver, the error
+// trap (code, the failing call's number, file name) and the idle logout;
+// and the program's end (ProgramEnd) with its exit statuses.  A Host
+// connects this model to the world; the code above the platform never
+// knows which host runs it.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <span>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drive.h"
 #include "platform/line_reader.h"
 #include "platform/mouse_driver.h"
 #include "platform/zeroed_memory.h"
@@ -99,25 +102,22 @@ struct ConsoleColours {
     int border = 0;
 };
 
-// The DOS file channel: at most one file open at a time.  An output file is
-// written as an unnamed file of its folder where the file system has them,
-// else beside its target under a scratch name, and put in place of the
-// target when closed, so a failed or interrupted write never leaves half a
-// file, or a scratch file, in place.  Appended lines go where the text
-// ends: before an end-of-text mark, which is kept after them.
+// The DOS file channel: at most one file open at a time.  An output file
+// is a new file of the drive that takes its target's place when closed, so
+// a failed or interrupted write never leaves half a file in place.  An
+// append writes the file anew the same way: its text, the lines, then the
+// end-of-text mark and whatever followed it, so that an append that fails
+// at any step leaves the file exactly as it was.
 struct FileChannel {
-    std::FILE* stream = nullptr;
-    char mode = 0;            // 'I', 'O' or 'A'
+    char mode = 0;            // 'I', 'O' or 'A'; 0 while the channel is closed
     std::string dosName;      // as the program gave it, for messages
-    std::string hostPath;     // the file that is read or appended, or the rename target
-    std::string scratchPath;  // the file being written in mode 'O', when it has a name
-    bool unnamed = false;     // mode 'O': the stream is an unnamed file, linked in at close
-    std::int64_t textEnd = 0;  // mode 'A': where the next line goes
-    std::string textTail;     // mode 'A': the end-of-text mark and what follows it
+    DriveFile file;           // the file read, or the new file being written
+    DriveFile original;       // mode 'A': the file appended to, read on past its text at the close
+    std::string pending;      // mode 'A': read from the original, not yet written to the new file
     bool lineEndDue = false;  // mode 'A': the text's last line has no line end yet
     bool utf8Text = false;    // mode 'A': the text is UTF-8 with a multi-byte sequence
     LineReader input;         // mode 'I': the blocks read and the line being read
-    std::string readFailure;  // why the last open or read for input failed, when the host said
+    std::string readFailure;  // why the last open or read for input failed, when the drive said
 };
 
 // One directory entry as a DOS search reports it.
@@ -146,22 +146,26 @@ struct DosState {
 };
 
 // The error trap of the system services: a failing operation stores its
-// code and location and calls the handler; the handler returning means
+// code and the number of its call and calls the handler; the handler returning means
 // "retry the failed operation".  Without a handler a failure ends the program.
 struct ErrorTrap {
     std::function<void()> handler;
     int code = 0;
-    int location = 0;
+    int location = 0;  // the failing call's number (screen/system.h Here)
     std::string fileName;  // the file the failing operation named
 };
 
 // The idle logout, as a shell's TMOUT: a run that has waited for keys for
 // limit without one arriving calls expire, which ends the program.  A
 // limit of 0 never ends it.  The times are the host's steady time.
+// While keysRestartCount is off, keys that arrive are no sign of life
+// (they are being thrown away: the pause after a wrong password, a prompt
+// that takes no more); whoever takes a key then starts the count again.
 struct IdleLogout {
     std::chrono::milliseconds limit{0};
     std::chrono::milliseconds lastKey{0};
     std::function<void()> expire;
+    bool keysRestartCount = true;
 
     bool armed() const { return limit.count() != 0 && expire != nullptr; }
     // The steady time at which the run ends without a key.
@@ -182,11 +186,11 @@ struct Pc {
     DosState dos;
     ErrorTrap trap;
     IdleLogout idle;
-    // Whether the screen shows the time.  A wait for a key ends at the
-    // clock's next second only while it does: a blanked screen shows
-    // nothing that changes, so its wait lasts until a key comes (or the
-    // idle logout is due).
-    bool showsTime = true;
+    // Set while nothing but a key needs the program (a blanked screen
+    // shows nothing that changes): a wait for a key then lasts until one
+    // comes, or until the idle logout is due, instead of ending at the
+    // clock's next second.
+    bool awaitsKeyOnly = false;
 
     bool monochrome() const { return bios.crtPort == kMonoCrtPort; }
     // The 4000 bytes of the page the display shows.

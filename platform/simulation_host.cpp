@@ -20,7 +20,7 @@ std::chrono::sys_time<std::chrono::milliseconds> TimePointOf(const LocalTime& ti
 }  // namespace
 
 SimulationHost::SimulationHost(std::string driveRoot, LocalTime start)
-    : driveRoot_(std::move(driveRoot)), start_(TimePointOf(start)) {}
+    : posixDrive_(std::move(driveRoot)), start_(TimePointOf(start)) {}
 
 void SimulationHost::setStart(LocalTime start) { start_ = TimePointOf(start); }
 
@@ -56,12 +56,12 @@ void SimulationHost::pump(Pc& pc, bool mayWait) {
     if (next_ == events_.size() && elapsed_ - quietSince_ > closing_) throw SimulationStopped{};
 }
 
-// How far a poll that finds no key moves the clock: 20 ms; while the
-// screen shows no time, on to what can end the wait: the script's next
+// How far a poll that finds no key moves the clock: 20 ms; while only a
+// key is awaited, on to what can end the wait: the script's next
 // event, the idle logout's deadline or the end of the closing time.
 std::chrono::microseconds SimulationHost::idleWait(const Pc& pc) const {
     using std::chrono::microseconds;
-    if (pc.showsTime) return kIdlePollWait;
+    if (!pc.awaitsKeyOnly) return kIdlePollWait;
     microseconds until = next_ < events_.size() ? events_[next_].due : quietSince_ + closing_ + kIdlePollWait;
     if (pc.idle.armed()) until = std::min<microseconds>(until, pc.idle.deadline());
     return until > elapsed_ ? until - elapsed_ : kIdlePollWait;
@@ -89,11 +89,6 @@ void SimulationHost::tone(int hz, int ticks) {
 
 void SimulationHost::delay(std::chrono::microseconds duration) {
     advance(duration);
-}
-
-int SimulationHost::injectedFault(FileOp op, const std::string& /*hostPath*/) {
-    const auto fault = faults_.find(op);
-    return fault == faults_.end() ? 0 : fault->second;
 }
 
 }  // namespace korvel

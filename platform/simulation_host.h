@@ -4,17 +4,18 @@
 // own waiting (20 ms for every poll that finds no key, the length of every
 // tone and delay; a poll on a screen that shows no time waits for what
 // comes next), bells, tones and the messages for the system log are
-// recorded, drive C: is a folder the test provides, and faults can be
-// injected into chosen file operations.
+// recorded, drive C: is a folder the test provides, and its drive injects
+// faults into chosen file operations (platform/fault_drive.h).
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/fault_drive.h"
 #include "platform/host.h"
+#include "platform/posix_drive.h"
 
 namespace korvel {
 
@@ -55,8 +56,10 @@ public:
     void setClosingTime(Ms closing) { closing_ = closing; }
 
     // Faults: every operation of this kind fails with code until cleared.
-    void setFault(FileOp op, int code) { faults_[op] = code; }
-    void clearFaults() { faults_.clear(); }
+    void setFault(FileOp op, int code) { faultDrive_.setFault(op, code); }
+    void clearFaults() { faultDrive_.clearFaults(); }
+    // Whether written files may be unnamed files of their folder.
+    void setUnnamedFiles(UnnamedFiles unnamed) { posixDrive_.setUnnamedFiles(unnamed); }
 
     // Recordings.
     const std::vector<RecordedTone>& tones() const { return tones_; }
@@ -72,8 +75,7 @@ public:
     void bell() override { ++bells_; }
     void tone(int hz, int ticks) override;
     void delay(std::chrono::microseconds duration) override;
-    std::string driveRoot() const override { return driveRoot_; }
-    int injectedFault(FileOp op, const std::string& hostPath) override;
+    Drive& drive() override { return faultDrive_; }
     void logEvent(LogLevel level, const std::string& message) override { logEvents_.push_back({level, message}); }
 
 private:
@@ -84,7 +86,8 @@ private:
     void advance(std::chrono::microseconds by) { elapsed_ += by; }
     std::chrono::microseconds idleWait(const Pc& pc) const;
 
-    std::string driveRoot_;
+    PosixDrive posixDrive_;
+    FaultDrive faultDrive_{posixDrive_};
     std::chrono::sys_time<std::chrono::milliseconds> start_;  // the clock at elapsed 0
     std::chrono::microseconds elapsed_{0};
     std::chrono::microseconds lastDue_{0};
@@ -92,7 +95,6 @@ private:
     Ms closing_{2000};
     std::vector<Event> events_;
     std::size_t next_ = 0;
-    std::map<FileOp, int> faults_;
     std::vector<RecordedTone> tones_;
     int bells_ = 0;
     std::vector<RecordedLogEvent> logEvents_;

@@ -62,9 +62,20 @@ constexpr int kLinuxCapsLock = 0x04;
     throw ProgramEnd{kExitFailure};
 }
 
-std::string TerminalName() {
+std::string TerminalType() {
     const char* term = std::getenv("TERM");
-    return std::string("\"") + (term ? term : "") + "\"";
+    return term ? term : "";
+}
+
+std::string TerminalName() {
+    return "\"" + TerminalType() + "\"";
+}
+
+// A type without a description: the usual mends, for whoever reads it.
+std::string UnknownTerminalMessage() {
+    return "cannot use the terminal type " + TerminalName() + ": no description of it was found (`infocmp " +
+           TerminalType() + "` shows what the system has); install ncurses-term for more types, or run with " +
+           "TERM=xterm-256color";
 }
 
 // A terminal that cannot place the cursor or clear its screen would show
@@ -72,7 +83,7 @@ std::string TerminalName() {
 // sent to it, as a type with no description is.
 void RefuseUnusableTerminal(TerminalAbility ability) {
     switch (ability) {
-        case TerminalAbility::Unknown: FailToStart("cannot use the terminal type " + TerminalName());
+        case TerminalAbility::Unknown: FailToStart(UnknownTerminalMessage());
         case TerminalAbility::CannotAddress:
             FailToStart("the terminal type " + TerminalName() + " cannot place the cursor or clear the screen");
         case TerminalAbility::Usable: return;
@@ -120,13 +131,13 @@ void GiveBackFreedMemory() {
 #endif
 }
 
-// How long a poll that finds no key waits for one: while the page shows
-// the time, until the clock's next second (and on the Linux console, where
-// the lock lights are read, a tenth of a second at most); else until a key
-// comes or the idle logout is due (negative: no end).
+// How long a poll that finds no key waits for one: until the clock's next
+// second (and on the Linux console, where the lock lights are read, a
+// tenth of a second at most); while only a key is awaited, until it comes
+// or the idle logout is due (negative: no end).
 int IdleWaitMs(const Pc& pc, bool followsLockLights) {
     using namespace std::chrono;
-    if (!pc.showsTime) {
+    if (pc.awaitsKeyOnly) {
         if (!pc.idle.armed()) return -1;
         const milliseconds left = pc.idle.deadline() - pc.host.steadyTime();
         return static_cast<int>(std::clamp<milliseconds::rep>(left.count(), 0, std::numeric_limits<int>::max()));

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/posix_drive.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_keys.h"
@@ -72,7 +73,7 @@ public:
     void tone(int hz, int ticks) override;
     void delay(std::chrono::microseconds duration) override;
     void lockKeysChanged(std::uint8_t flags) override;
-    std::string driveRoot() const override { return "/"; }
+    Drive& drive() override { return drive_; }
     void logEvent(LogLevel level, const std::string& message) override { SendToSyslog(level, message); }
 
 private:
@@ -144,6 +145,7 @@ private:
     bool speakerAllowed_ = true;
     const Pc* pc_ = nullptr;
     SpeakerState speaker_;
+    PosixDrive drive_{"/"};  // C:\ is the file system's root
     KeyDecoder decoder_;
     std::vector<KeyPair> decoded_;
     bool terminalReportsMouse_ = false;

@@ -196,22 +196,28 @@ bool MoveFileList(FileListView& v, FileListMove move) {
     return false;
 }
 
-void FileListMenu(Pc& pc, std::string& pattern, int& searchAttr, int& top, int& left, int& bottom, int& style,
-                  int& windowAttr, int& entryAttr, int& highlightAttr, int& titleColour, std::string& title,
-                  int& explode, int& shadow, int& page, int& fast) {
-    const NameList names = GatherNames(pc, pattern, searchAttr);
-    FileListView view{names.count, bottom - top + 1, 1, names.count == 0 ? 0 : 1};
+std::string FileListMenu(Pc& pc, const FileListRequest& request) {
+    const NameList names = GatherNames(pc, request.pattern, request.searchAttr);
+    FileListView view{names.count, request.bottom - request.top + 1, 1, names.count == 0 ? 0 : 1};
 
     int foreground = 0;
     int background = 0;
-    SplitAttr(foreground, background, windowAttr);
-    int windowTop = top;
-    int windowLeft = left;
-    int windowBottom = bottom;
-    int windowRight = left + kWindowWidth - 1;
-    PopupWindow(pc, windowTop, windowLeft, windowBottom, windowRight, style, foreground, background, explode,
-                shadow, titleColour, title, page, fast);
-    const ListLook look{top, left, entryAttr, highlightAttr, page, fast};
+    SplitAttr(foreground, background, request.windowAttr);
+    PopupWindow(pc, {.top = request.top,
+                     .left = request.left,
+                     .bottom = request.bottom,
+                     .right = request.left + kWindowWidth - 1,
+                     .style = request.style,
+                     .foreground = foreground,
+                     .background = background,
+                     .explode = request.explode,
+                     .shadow = request.shadow,
+                     .titleColour = request.titleColour,
+                     .title = request.title,
+                     .page = request.page,
+                     .fast = request.fast});
+    const ListLook look{request.top, request.left, request.entryAttr, request.highlightAttr, request.page,
+                        request.fast};
     DrawList(pc, names, view, look);
 
     for (;;) {
@@ -220,20 +226,11 @@ void FileListMenu(Pc& pc, std::string& pattern, int& searchAttr, int& top, int& 
         int leftButton = 0;
         int rightButton = 0;
         WaitKey(pc, kNoMouse, ascii, scanCode, leftButton, rightButton);
-        if (ascii == ascii::kEsc) {
-            pattern.clear();
-            return;
-        }
+        if (ascii == ascii::kEsc) return {};
         if (ascii == ascii::kEnter) {
             const int e = view.first + view.cursor - 1;
-            if (names.count == 0) {
-                pattern.clear();
-                return;
-            }
-            if (e >= 1 && e <= names.count) {
-                pattern = StoredName(names, e);
-                return;
-            }
+            if (names.count == 0) return {};
+            if (e >= 1 && e <= names.count) return StoredName(names, e);
             continue;
         }
         std::optional<FileListMove> move;

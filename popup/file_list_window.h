@@ -10,18 +10,34 @@
 
 namespace korvel {
 
-// Lists the entries matching pattern (drive, path and wildcard name) found
-// with searchAttr (0 ordinary files, +16 subdirectories too, listed as
-// NAME\) in a window whose interior is rows top..bottom, columns
-// left..left + 13, and runs its key loop.  On return pattern holds the
+// What the window lists and how: the entries matching pattern (drive,
+// path and wildcard name) found with searchAttr (0 ordinary files, +16
+// subdirectories too, listed as NAME\), in a window whose interior is rows
+// top..bottom, columns left..left + 13.  windowAttr gives the window's
+// colours; entryAttr and highlightAttr colour the lines.  style,
+// titleColour, title, explode, shadow, page and fast go to PopupWindow.
+struct FileListRequest {
+    std::string pattern;
+    int searchAttr = 0;
+    int top = 1;
+    int left = 1;
+    int bottom = 1;
+    int style = 0;
+    int windowAttr = 7;
+    int entryAttr = 7;
+    int highlightAttr = 112;
+    int titleColour = -1;
+    std::string title;
+    int explode = 0;
+    int shadow = 0;
+    int page = 0;
+    int fast = 0;
+};
+
+// Lists the entries in the window and runs its key loop.  Returns the
 // chosen name without trailing blanks, or the empty text after Esc or when
-// nothing matched.  windowAttr gives the window's colours; entryAttr and
-// highlightAttr colour the lines.  style, titleColour, title, explode,
-// shadow, page and fast go to PopupWindow, which empties title and zeroes
-// explode and shadow.  The window stays on the screen.
-void FileListMenu(Pc& pc, std::string& pattern, int& searchAttr, int& top, int& left, int& bottom, int& style,
-                  int& windowAttr, int& entryAttr, int& highlightAttr, int& titleColour, std::string& title,
-                  int& explode, int& shadow, int& page, int& fast);
+// nothing matched.  The window stays on the screen.
+std::string FileListMenu(Pc& pc, const FileListRequest& request);
 
 // Where the list stands: count names, lines visible lines, the name number
 // shown on the top line (from 1; 0 only in an empty list after PgDn) and

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "menu/blanking.h"
 #include "menu/menu_screen.h"
@@ -11,6 +12,7 @@
 #include "popup/window_colours.h"
 #include "screen/console.h"
 #include "screen/direct_video.h"
+#include "screen/saved_screen.h"
 #include "screen/keyboard.h"
 
 namespace korvel {
@@ -34,6 +36,7 @@ constexpr std::array<std::string_view, kHelpLines> kHelpText = {
     "F4 = Quick setup to add new options to any menu.",
     "Esc = Clears this screen and returns to the menu.",
 };
+constexpr int kQuickSetupHelpLine = 9;
 
 // The window's interior: rows 4 to 21, columns 2 to 79; explanation line i
 // stands on row i + 3.
@@ -56,16 +59,23 @@ std::string WindowTitle(const LoadedMenu& menu, int selection) {
     return " Explanation for " + std::string(menu.text(selection)) + " ";
 }
 
-void StoreHelpText(LoadedMenu& menu) {
-    menu.entries[kHelpEntry].explanationLines.setLeading(kHelpText.data(), kHelpLines);
+// Without Quick Setup (--no-setup) the line of F4 stays empty.
+void StoreHelpText(Shell& shell) {
+    auto& lines = shell.menu.entries[kHelpEntry].explanationLines;
+    lines.setLeading(kHelpText.data(), kHelpLines);
+    if (!shell.options.quickSetup) lines.set(kQuickSetupHelpLine, "");
 }
 
 void OpenWindow(Pc& pc, const WindowColours& colours, std::string title) {
-    int top = kTopRow, left = kLeftColumn, bottom = kBottomRow, right = kRightColumn;
-    int style = kDoubleBorder, foreground = colours.foreground, background = colours.background;
-    int explode = 0, shadow = 0, titleColour = colours.foreground, page = 0, fast = 0;
-    PopupWindow(pc, top, left, bottom, right, style, foreground, background, explode, shadow, titleColour, title,
-                page, fast);
+    PopupWindow(pc, {.top = kTopRow,
+                     .left = kLeftColumn,
+                     .bottom = kBottomRow,
+                     .right = kRightColumn,
+                     .style = kDoubleBorder,
+                     .foreground = colours.foreground,
+                     .background = colours.background,
+                     .titleColour = colours.foreground,
+                     .title = std::move(title)});
 }
 
 // Writes the entry's non-empty lines, each cut to the window's width, and
@@ -108,20 +118,16 @@ void WaitForKeyOrBlanking(Shell& shell) {
     }
 }
 
-void Close(Shell& shell) {
-    ResetBlankTimer(shell);
-    RestoreScreen(shell.pc, shell.menuImage, 0, 0);
-}
-
 }  // namespace
 
 void ShowExplanation(Shell& shell, int selection) {
     if (selection < kHelpEntry || selection > kMaxSelections) return;
-    StoreHelpText(shell.menu);
+    const SavedScreen menuScreen(shell.pc, shell.menuImage);
+    StoreHelpText(shell);
     ResetBlankTimer(shell);
     DrawScreen(shell, selection);
     WaitForKeyOrBlanking(shell);
-    Close(shell);
+    ResetBlankTimer(shell);
 }
 
 }  // namespace korvel

@@ -175,22 +175,22 @@ std::string TrimText(std::string_view text, int mode) {
     return s;
 }
 
-void PopupWindow(Pc& pc, int& top, int& left, int& bottom, int& right, int& style, int& foreground,
-                 int& background, int& explode, int& shadow, int& titleColour, std::string& title, int& page,
-                 int& fast) {
+WindowRequest PopupWindow(Pc& pc, WindowRequest request) {
     Locate(pc, std::nullopt, std::nullopt, false);
-    if (style < 0 || style >= static_cast<int>(kBorderStyles.size())) style = 0;
+    WindowRequest& r = request;
+    if (r.style < 0 || r.style >= static_cast<int>(kBorderStyles.size())) r.style = 0;
 
-    const Rect window{top, left, bottom, right};
-    if (top <= bottom && left <= right) {
-        const FrameLook look{kBorderStyles[static_cast<std::size_t>(style)], AttrOf(foreground, background),
-                             TitleAttribute(titleColour, background), title, shadow, page, fast};
-        DrawWindow(pc, window, explode, look);
+    const Rect window{r.top, r.left, r.bottom, r.right};
+    if (r.top <= r.bottom && r.left <= r.right) {
+        const FrameLook look{kBorderStyles[static_cast<std::size_t>(r.style)], AttrOf(r.foreground, r.background),
+                             TitleAttribute(r.titleColour, r.background), r.title, r.shadow, r.page, r.fast};
+        DrawWindow(pc, window, r.explode, look);
     }
 
-    title.clear();
-    shadow = 0;
-    explode = 0;
+    r.title.clear();
+    r.shadow = 0;
+    r.explode = 0;
+    return request;
 }
 
 }  // namespace korvel

@@ -17,8 +17,8 @@ std::string TrimText(std::string_view text);
 // kTrailing or kBoth).
 std::string TrimText(std::string_view text, int mode);
 
-// Draws a framed, cleared window whose interior is rows top..bottom,
-// columns left..right; the border lies one cell outside the interior.
+// A window request: its interior is rows top..bottom, columns left..right;
+// the border lies one cell outside the interior.
 //   style        0-4 (0 blank, 1 single, 2 double, 3 double sides, 4 double
 //                top and bottom); anything else becomes 0
 //   foreground   0-31 (16-31 blink), background 0-15
@@ -31,12 +31,27 @@ std::string TrimText(std::string_view text, int mode);
 //                over the window background; 32 and above a whole attribute
 //   title        shown as "[title]" in the top border when it fits
 //   page, fast   passed on to the direct video library
-// Nothing is saved or restored: the caller keeps what the window covers.
-// On return the caller's title is empty, explode and shadow are 0 and an
-// out-of-range style reads 0; the text cursor is hidden.  A window with
-// top > bottom or left > right is not drawn.
-void PopupWindow(Pc& pc, int& top, int& left, int& bottom, int& right, int& style, int& foreground,
-                 int& background, int& explode, int& shadow, int& titleColour, std::string& title, int& page,
-                 int& fast);
+struct WindowRequest {
+    int top = 1;
+    int left = 1;
+    int bottom = 1;
+    int right = 1;
+    int style = 0;
+    int foreground = 7;
+    int background = 0;
+    int explode = 0;
+    int shadow = 0;
+    int titleColour = -1;
+    std::string title;
+    int page = 0;
+    int fast = 0;
+};
+
+// Draws the framed, cleared window of the request and returns the request
+// as the window leaves it for the next one: title empty, explode and
+// shadow 0, an out-of-range style 0.  Nothing is saved or restored: the
+// caller keeps what the window covers.  The text cursor is hidden.  A
+// window with top > bottom or left > right is not drawn.
+WindowRequest PopupWindow(Pc& pc, WindowRequest request);
 
 }  // namespace korvel

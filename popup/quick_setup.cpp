@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "menu/event_log.h"
 #include "menu/menu_file.h"
+#include "menu/menu_screen.h"
+#include "menu/operation_numbers.h"
 #include "platform/bios_keys.h"
 #include "platform/text_encoding.h"
 #include "popup/field_splitter.h"
@@ -18,6 +21,7 @@
 #include "screen/dos_file_system.h"
 #include "screen/flags.h"
 #include "screen/line_editor.h"
+#include "screen/saved_screen.h"
 #include "screen/string_records.h"
 #include "screen/system.h"
 
@@ -118,14 +122,17 @@ SetupColours ColoursFor(const LoadedMenu& menu) {
 
 void OpenBox(Pc& pc, int top, int left, int bottom, int right, int style, const SetupColours& colours,
              int titleColour, std::string title) {
-    int foreground = colours.foreground;
-    int background = colours.background;
-    int explode = 0;
-    int shadow = 0;
-    int page = kPage;
-    int fast = kFast;
-    PopupWindow(pc, top, left, bottom, right, style, foreground, background, explode, shadow, titleColour, title,
-                page, fast);
+    PopupWindow(pc, {.top = top,
+                     .left = left,
+                     .bottom = bottom,
+                     .right = right,
+                     .style = style,
+                     .foreground = colours.foreground,
+                     .background = colours.background,
+                     .titleColour = titleColour,
+                     .title = std::move(title),
+                     .page = kPage,
+                     .fast = kFast});
 }
 
 void Print(Pc& pc, const std::string& text, int row, int column, const SetupColours& colours) {
@@ -166,22 +173,21 @@ std::optional<std::string> EditSetupField(Shell& shell, const SetupField& field,
 std::string ChooseMenuFile(Shell& shell, const SetupColours& colours) {
     Pc& pc = shell.pc;
     ScreenImage setupImage{};
-    SaveScreen(pc, setupImage, kPage, kFast);
-    std::string pattern = kMenuFilePattern;
-    int searchAttr = kOrdinaryFiles;
-    int top = kListTop, left = kListLeft, bottom = kListBottom, style = kSingleLine;
-    int windowAttr = 0;
-    MakeAttr(shell.menu.S(8), shell.menu.S(1), windowAttr);
-    int entryAttr = 0;
-    MakeAttr(colours.background, colours.foreground, entryAttr);
-    int highlightAttr = kListHighlightAttr;
-    int titleColour = colours.background;
-    std::string title = kListTitle;
-    int explode = 0, shadow = kListShadow, page = kPage, fast = kFast;
-    FileListMenu(pc, pattern, searchAttr, top, left, bottom, style, windowAttr, entryAttr, highlightAttr,
-                 titleColour, title, explode, shadow, page, fast);
-    RestoreScreen(pc, setupImage, kPage, kFast);
-    return pattern;
+    const SavedScreen setupScreen(pc, setupImage);
+    return FileListMenu(pc, {.pattern = kMenuFilePattern,
+                             .searchAttr = kOrdinaryFiles,
+                             .top = kListTop,
+                             .left = kListLeft,
+                             .bottom = kListBottom,
+                             .style = kSingleLine,
+                             .windowAttr = MenuAttr(shell.menu, kFrameColours),
+                             .entryAttr = AttrOf(colours.background, colours.foreground),
+                             .highlightAttr = kListHighlightAttr,
+                             .titleColour = colours.background,
+                             .title = kListTitle,
+                             .shadow = kListShadow,
+                             .page = kPage,
+                             .fast = kFast});
 }
 
 void ShowChosenFile(Pc& pc, const std::string& name, const SetupColours& colours) {
@@ -265,7 +271,7 @@ void MakeTargetDirectories(Shell& shell, const std::string& path) {
         relative += "\\" + levels[static_cast<std::size_t>(i)];
         int exists = 0;
         DirExists(pc, full, exists);
-        if (!exists) MakeDirectory(pc, relative);
+        if (!exists) MakeDirectory(pc, relative, operation::kMakeProgramFolder);
     }
     RunCommand(pc, shell.startDrive);
 }
@@ -276,11 +282,12 @@ void MakeTargetDirectories(Shell& shell, const std::string& path) {
 // leaves the file as it was.
 void AppendSelection(Shell& shell, const SetupAnswers& answers) {
     Pc& pc = shell.pc;
-    OpenFile(pc, answers.menuFile, 'A');
+    OpenFile(pc, answers.menuFile, 'A', operation::kOpenMenuFileToAppend);
     const LineEncoding encoding = AppendingToUtf8Text(pc) ? LineEncoding::Utf8 : LineEncoding::Cp437;
     MakeTargetDirectories(shell, TypedInEncoding(answers.targetPath, encoding));
-    WriteLine(pc, SelectionLine(answers, shell.startDrive, shell.startDirectory, encoding));
-    CloseFiles(pc);
+    WriteLine(pc, SelectionLine(answers, shell.startDrive, shell.startDirectory, encoding),
+              operation::kAppendSelectionLine);
+    CloseFiles(pc, operation::kCloseAppendedMenuFile);
     LogQuickSetupAppend(shell, answers.menuFile, answers.description, answers.program, answers.targetPath);
 }
 
@@ -441,6 +448,7 @@ void AskAndAppend(Shell& shell) {
 
 void QuickSetup(Shell& shell) {
     Pc& pc = shell.pc;
+    const SavedScreen menuScreen(pc, shell.menuImage);
     // The cursor of the menu, put back on leaving even after a restart.
     const int row = CursorRow(pc);
     const int column = CursorColumn(pc);
@@ -448,7 +456,6 @@ void QuickSetup(Shell& shell) {
         AskAndAppend(shell);
     else
         RefuseStartFolder(shell);
-    RestoreScreen(pc, shell.menuImage, kPage, kFast);
     Locate(pc, row, column, false);
 }
 

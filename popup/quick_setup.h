@@ -12,9 +12,9 @@
 
 namespace korvel {
 
-// Runs Quick Setup over the menu screen.  The caller saves the screen into
-// shell.menuImage first; Quick Setup always ends by putting that image back
-// on the screen and the cursor, hidden, where it was.  Failures of the
+// Runs Quick Setup over the menu screen, kept in shell.menuImage while it
+// runs; Quick Setup always ends by putting that screen back and the
+// cursor, hidden, where it was.  Failures of the
 // drive change, the directories and the menu file go to the error handler.
 void QuickSetup(Shell& shell);
 

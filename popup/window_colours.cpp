@@ -5,7 +5,8 @@
 namespace korvel {
 
 WindowColours WindowColoursFor(const LoadedMenu& menu) {
-    if (menu.S(1) == colour::kWhite || menu.S(2) == colour::kBlack) return {colour::kWhite, colour::kBlack};
+    const bool whiteScreen = menu.setting(Setting::ScreenBackground) == colour::kWhite;
+    if (whiteScreen || menu.setting(Setting::ClockColour) == colour::kBlack) return {colour::kWhite, colour::kBlack};
     return {colour::kBlack, colour::kWhite};
 }
 

@@ -107,11 +107,6 @@ void PrintNumber(Pc& pc, long number, bool endLine) {
     PrintText(pc, NumberText(number) + " ", endLine);
 }
 
-void TabTo(Pc& pc, int column) {
-    if (CursorColumn(pc) > column) NewLine(pc);
-    while (CursorColumn(pc) < column) PutCharacter(pc, ' ');
-}
-
 int CharAt(const Pc& pc, int row, int column) {
     // A position off the screen shows nothing; it must not read outside the page.
     if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return 0;

@@ -21,7 +21,6 @@ void SetColor(Pc& pc, std::optional<int> foreground, std::optional<int> backgrou
               std::optional<int> border = std::nullopt);
 void PrintText(Pc& pc, std::string_view text, bool endLine = false);
 void PrintNumber(Pc& pc, long number, bool endLine = false);
-void TabTo(Pc& pc, int column);
 // The code shown in a cell; 0 for a position off the screen.
 int CharAt(const Pc& pc, int row, int column);
 int CursorRow(const Pc& pc);

@@ -1,9 +1,5 @@
 #include "screen/dos_file_system.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -11,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/drive.h"
 #include "platform/host.h"
 #include "screen/flags.h"
 
@@ -37,8 +34,8 @@ constexpr int kRecordDate = 24;
 constexpr int kRecordSize = 26;
 constexpr int kRecordName = 30;
 
-DosLocation Where(const Pc& pc) {
-    return {pc.dos.currentDrive, pc.dos.currentDirectory};
+ResolvedPath Resolve(Pc& pc, std::string_view dosPath) {
+    return pc.host.drive().resolve(DosLocation{pc.dos.currentDrive, pc.dos.currentDirectory}, dosPath);
 }
 
 // The text DOS reads: at most 79 characters, up to a zero byte.
@@ -48,10 +45,11 @@ std::string PathBuffer(const std::string& text) {
     return copy;
 }
 
-std::uint8_t AttributesOf(const std::string& name, const struct stat& info, const std::string& hostPath) {
-    std::uint8_t attr = S_ISDIR(info.st_mode) ? dos_attr::kDirectory : dos_attr::kArchive;
+std::uint8_t AttributesOf(const FolderEntry& entry) {
+    const std::string& name = entry.name;
+    std::uint8_t attr = entry.folder ? dos_attr::kDirectory : dos_attr::kArchive;
     if (name.front() == '.' && name != "." && name != "..") attr |= dos_attr::kHidden;
-    if (!S_ISDIR(info.st_mode) && access(hostPath.c_str(), W_OK) != 0) attr |= dos_attr::kReadOnly;
+    if (!entry.folder && !entry.writable) attr |= dos_attr::kReadOnly;
     return attr;
 }
 
@@ -72,26 +70,21 @@ bool WantedBySearch(std::uint8_t attr, int searchAttr) {
     return (special & ~searchAttr) == 0;
 }
 
-std::vector<DirectoryEntry> ListMatches(const std::string& hostDir, const std::string& namePattern, int searchAttr,
-                                    bool isRoot) {
+std::vector<DirectoryEntry> ListMatches(Drive& drive, const std::string& hostDir, const std::string& namePattern,
+                                        int searchAttr, bool isRoot) {
     std::vector<DirectoryEntry> found;
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return found;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::vector<FolderEntry> entries;
+    if (drive.listFolder(hostDir, entries) != 0) return found;
+    for (const FolderEntry& entry : entries) {
+        const std::string& name = entry.name;
         if (isRoot && (name == "." || name == "..")) continue;
         if (!FitsEightThree(name) || !WildcardMatches(namePattern, name)) continue;
-        const std::string hostPath = hostDir + (hostDir.back() == '/' ? "" : "/") + name;
-        struct stat info {};
-        if (stat(hostPath.c_str(), &info) != 0) continue;
-        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
-        const std::uint8_t attr = AttributesOf(name, info, hostPath);
+        const std::uint8_t attr = AttributesOf(entry);
         if (!WantedBySearch(attr, searchAttr)) continue;
-        DirectoryEntry e{DosUpper(name), attr, 0, 0, static_cast<std::uint32_t>(info.st_size)};
-        PackTimestamp(info.st_mtime, e.time, e.date);
+        DirectoryEntry e{DosUpper(name), attr, 0, 0, static_cast<std::uint32_t>(entry.size)};
+        PackTimestamp(entry.modified, e.time, e.date);
         found.push_back(e);
     }
-    closedir(dir);
     std::sort(found.begin(), found.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     return found;
 }
@@ -133,19 +126,19 @@ void FindFirst(Pc& pc, const std::string& pattern, int attr, int& err) {
     const auto cut = text.find_last_of("\\/:");
     const std::string dirPart = cut == std::string::npos ? "" : text.substr(0, cut + 1);
     const std::string namePart = cut == std::string::npos ? text : text.substr(cut + 1);
-    const ResolvedPath dir = ResolveDosPath(pc.host.driveRoot(), Where(pc), dirPart.empty() ? "." : dirPart);
+    const ResolvedPath dir = Resolve(pc, dirPart.empty() ? "." : dirPart);
     SearchRecord& record = pc.dos.search;
     record.pending.clear();
     if (dir.error) {
         err = kErrDriveNotReady;
         return;
     }
-    struct stat info {};
-    if (stat(dir.hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    Drive& drive = pc.host.drive();
+    if (drive.kindOf(dir.hostPath) != EntryKind::Folder) {
         err = kErrPathNotFound;
         return;
     }
-    auto matches = ListMatches(dir.hostPath, namePart.empty() ? "*.*" : namePart, attr, dir.dosPath.empty());
+    auto matches = ListMatches(drive, dir.hostPath, namePart.empty() ? "*.*" : namePart, attr, dir.dosPath.empty());
     if (matches.empty()) {
         err = kErrFileNotFound;
         return;
@@ -182,7 +175,7 @@ void FoundAttr(const Pc& pc, int& attr) {
 void DriveInfo(Pc& pc, const std::string& drive, int& removable, int& remote, int& status) {
     const int number = drive.empty() ? 0 : (static_cast<unsigned char>(drive[0]) & kDriveNumberBits);
     const char letter = number == 0 ? pc.dos.currentDrive : static_cast<char>('A' + number - 1);
-    const bool exists = ResolveDosPath(pc.host.driveRoot(), Where(pc), std::string{letter, ':'}).error == 0;
+    const bool exists = Resolve(pc, std::string{letter, ':'}).error == 0;
     removable = exists ? kFalse : kTrue;  // the removable-medium query fails on a missing drive
     if (!exists) {
         status = drive_status::kMissing;
@@ -196,9 +189,8 @@ void DirExists(Pc& pc, const std::string& path, int& result) {
     result = kFalse;
     const std::string text = PathBuffer(path);
     if (text.empty()) return;
-    const ResolvedPath resolved = ResolveDosPath(pc.host.driveRoot(), Where(pc), text);
-    struct stat info {};
-    if (resolved.error == 0 && stat(resolved.hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) result = kTrue;
+    const ResolvedPath resolved = Resolve(pc, text);
+    if (resolved.error == 0 && pc.host.drive().kindOf(resolved.hostPath) == EntryKind::Folder) result = kTrue;
 }
 
 }  // namespace korvel

@@ -1,18 +1,9 @@
 #include "screen/system.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <random>
 #include <string>
 
-#include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
+#include "platform/drive.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
 #include "platform/text_encoding.h"
@@ -23,15 +14,7 @@ namespace {
 
 constexpr int kFileAlreadyOpen = 55;
 constexpr int kBadFileMode = 54;
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 constexpr const char* kLineEnd = "\r\n";
-// Appending reads the file in blocks, as every text is read; what follows
-// the end-of-text mark is kept in memory, up to the longest line's length.
-constexpr std::size_t kMaxTextTail = kLineCap;
-// An unnamed file is linked into place through its descriptor's name here.
-constexpr const char* kOwnDescriptors = "/proc/self/fd/";
-constexpr int kScratchNameTries = 100;
-constexpr int kScratchNameLetters = 6;
 
 // Runs one attempt of an operation until it succeeds; each failure enters
 // the error handler, whose return asks for the attempt to be made again.
@@ -45,314 +28,127 @@ void RunTrapped(Pc& pc, Here here, std::string fileName, Attempt attempt) {
     }
 }
 
-bool ParentExists(const std::string& hostPath) {
-    const auto slash = hostPath.find_last_of('/');
-    const std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
-    struct stat info {};
-    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The error number a failed system call stands for.
-int DosErrorOf(int error, const std::string& hostPath) {
-    switch (error) {
-        case ENOENT: return ParentExists(hostPath) ? dos_error::kFileNotFound : dos_error::kPathNotFound;
-        case ENOTDIR: return dos_error::kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS: return dos_error::kPermissionDenied;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return dos_error::kDiskFull;  // EFBIG is 27, which would read "out of paper"
-        case EIO: return dos_error::kDeviceIo;
-        case ENXIO:
-        case ENODEV: return dos_error::kDiskNotReady;
-        case EEXIST:
-        case EISDIR: return dos_error::kPathFileAccess;
-        default: return error;
-    }
-}
-
 ResolvedPath Resolve(const Pc& pc, std::string_view dosPath) {
-    return ResolveDosPath(pc.host.driveRoot(), DosLocation{pc.dos.currentDrive, pc.dos.currentDirectory}, dosPath);
+    return pc.host.drive().resolve(DosLocation{pc.dos.currentDrive, pc.dos.currentDirectory}, dosPath);
 }
 
-FileOp OpenOperation(char mode) {
-    return mode == 'I' ? FileOp::OpenRead : mode == 'O' ? FileOp::OpenWrite : FileOp::OpenAppend;
+// A file that is not a regular file (a FIFO, a device, a socket, a
+// directory) is refused by the drive without blocking and without a byte
+// read from it.  A file that is missing needs no reason: its own screen
+// says so.
+int OpenInput(Drive& drive, FileChannel& channel, const std::string& hostPath) {
+    const int code = drive.openRead(hostPath, channel.file);
+    if (code == 0) return 0;
+    const bool missing = code == dos_error::kFileNotFound || code == dos_error::kPathNotFound;
+    channel.readFailure = missing ? std::string() : channel.file.failure;
+    return code;
 }
 
-// Whether the name stands for a directory.  An output file replaces what
-// stands at its name, so for it a link is not followed: only a directory
-// itself blocks it.
-bool IsDirectory(const std::string& hostPath, char mode) {
-    struct stat info {};
-    const int found = mode == 'O' ? lstat(hostPath.c_str(), &info) : stat(hostPath.c_str(), &info);
-    return found == 0 && S_ISDIR(info.st_mode);
-}
-
-// An output file is made beside its target under a scratch name.
-int CreateScratch(FileChannel& channel) {
-    std::string scratch = channel.hostPath + ".XXXXXX";
-    const int fd = mkstemp(scratch.data());
-    if (fd < 0) return DosErrorOf(errno, channel.hostPath);
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, kNewFileMode & ~mask);
-    channel.stream = fdopen(fd, "wb");
-    if (!channel.stream) {
-        const int error = errno;
-        close(fd);
-        unlink(scratch.c_str());
-        return DosErrorOf(error, channel.hostPath);
-    }
-    channel.scratchPath = scratch;
-    return 0;
-}
-
-std::string FolderOf(const std::string& hostPath) {
-    const auto slash = hostPath.find_last_of('/');
-    return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
-}
-
-// An unnamed file in the target's folder, which a kill or a crash cannot
-// leave behind: it gets its name only when it is closed.  False where the
-// file system, the system or the host refuses it.
-bool CreateUnnamed(Pc& pc, FileChannel& channel) {
-#ifdef O_TMPFILE
-    if (pc.host.injectedFault(FileOp::CreateUnnamed, channel.hostPath) != 0) return false;
-    if (access(kOwnDescriptors, X_OK) != 0) return false;  // no way to link it in
-    const int fd = open(FolderOf(channel.hostPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
-    if (fd < 0) return false;
-    channel.stream = fdopen(fd, "wb");
-    if (!channel.stream) {
-        close(fd);
-        return false;
-    }
-    channel.unnamed = true;
-    return true;
-#else
-    (void)pc;
-    (void)channel;
-    return false;
-#endif
-}
-
-int CreateOutput(Pc& pc, FileChannel& channel) {
-    return CreateUnnamed(pc, channel) ? 0 : CreateScratch(channel);
-}
-
-// A name beside the target that no file has yet, for a link that is
-// renamed over the target at once.
-std::string ScratchNameFor(const std::string& hostPath) {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
-    std::string name = hostPath + ".";
-    for (int k = 0; k < kScratchNameLetters; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
-    return name;
-}
-
-// Gives the unnamed file the target's name.  Where nothing stands at the
-// name the file is linked there directly; else it is linked under a
-// scratch name and renamed over the target in one step, so that a link
-// planted at the target is replaced, never followed.
-int LinkIntoPlace(FileChannel& channel) {
-    const std::string descriptor = kOwnDescriptors + std::to_string(fileno(channel.stream));
-    if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, channel.hostPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno != EEXIST) return DosErrorOf(errno, channel.hostPath);
-    for (int tries = 0; tries < kScratchNameTries; ++tries) {
-        const std::string scratch = ScratchNameFor(channel.hostPath);
-        if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, scratch.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) continue;
-            return DosErrorOf(errno, channel.hostPath);
-        }
-        if (std::rename(scratch.c_str(), channel.hostPath.c_str()) == 0) return 0;
-        const int error = errno;
-        unlink(scratch.c_str());
-        return DosErrorOf(error, channel.hostPath);
-    }
-    return dos_error::kPathFileAccess;
-}
-
-// Reads the file once, in blocks: where its text ends (the first
-// end-of-text mark, else the end of the file), whether the text's last
-// line lacks its line end, what follows the mark, and whether the text is
-// UTF-8.
-int ScanTextEnd(int fd, FileChannel& channel) {
+// Copies the text of the file appended to, up to its first end-of-text
+// mark, into the new file, learning on the way whether its last line lacks
+// its line end and whether it is UTF-8.  What the block held from the mark
+// on waits in pending, the rest of the file in the original, for the close.
+int CopyText(Drive& drive, FileChannel& channel) {
     std::string block(kReadBlockBytes, '\0');
-    const ByteSource source = DescriptorSource(fd);
     Utf8Scan scan;
-    std::int64_t offset = 0;
     char lastTextByte = '\n';
-    bool atEnd = false;
-    for (;;) {
-        const long got = source(block.data(), block.size());
-        if (got < 0) return DosErrorOf(errno, channel.hostPath);
-        if (got == 0) break;
-        std::string_view bytes(block.data(), static_cast<std::size_t>(got));
-        if (!atEnd) {
-            const std::size_t mark = bytes.find(kEndOfTextMark);
-            const std::string_view text = bytes.substr(0, mark);
-            scan.Feed(text);
-            if (!text.empty()) lastTextByte = text.back();
-            if (mark != std::string_view::npos) {
-                atEnd = true;
-                channel.textEnd = offset + static_cast<std::int64_t>(mark);
-                bytes.remove_prefix(mark);
-            }
+    while (channel.original.isOpen()) {
+        const long got = drive.read(channel.original, block.data(), block.size());
+        if (got < 0) return channel.original.error;
+        if (got == 0) {
+            drive.close(channel.original);
+            break;
         }
-        if (atEnd) {
-            if (channel.textTail.size() + bytes.size() > kMaxTextTail) return dos_error::kPathFileAccess;
-            channel.textTail += bytes;
+        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+        const std::size_t mark = bytes.find(kEndOfTextMark);
+        const std::string_view text = bytes.substr(0, mark);
+        scan.Feed(text);
+        if (!text.empty()) lastTextByte = text.back();
+        if (const int code = drive.write(channel.file, text)) return code;
+        if (mark != std::string_view::npos) {
+            channel.pending = bytes.substr(mark);
+            break;
         }
-        offset += got;
     }
-    if (!atEnd) channel.textEnd = offset;
     channel.lineEndDue = lastTextByte != '\n' && lastTextByte != '\r';
     channel.utf8Text = scan.IsUtf8();
     return 0;
 }
 
-// A file to append to, made when it is missing.  Only a regular file is
-// taken; a FIFO or a device would block or never end.
-int OpenForAppend(FileChannel& channel) {
-    const OpenedText opened = OpenRegularText(channel.hostPath, OpenFor::Appending);
-    if (opened.notRegular) return dos_error::kPathFileAccess;
-    if (opened.fd < 0) return DosErrorOf(opened.error, channel.hostPath);
-    const int fd = opened.fd;
-    int code = ScanTextEnd(fd, channel);
-    if (code == 0) channel.stream = fdopen(fd, "r+b");
-    if (code == 0 && !channel.stream) code = DosErrorOf(errno, channel.hostPath);
-    if (code != 0) {
-        close(fd);
-        channel.textTail.clear();
+// Writes what followed the text: the end-of-text mark and the rest of the
+// file appended to, a block at a time, each block once.
+int CopyRest(Drive& drive, FileChannel& channel) {
+    std::string block(kReadBlockBytes, '\0');
+    for (;;) {
+        if (!channel.pending.empty()) {
+            if (const int code = drive.write(channel.file, channel.pending)) return code;
+            channel.pending.clear();
+        }
+        if (!channel.original.isOpen()) return 0;
+        const long got = drive.read(channel.original, block.data(), block.size());
+        if (got < 0) return channel.original.error;
+        if (got == 0) drive.close(channel.original);
+        else channel.pending.assign(block.data(), static_cast<std::size_t>(got));
     }
+}
+
+// Drops whatever the channel holds open; a new file that was not put in
+// place leaves nothing, and its target stays as it was.
+void AbandonChannel(Drive& drive, FileChannel& channel) {
+    drive.close(channel.file);
+    drive.close(channel.original);
+    channel = FileChannel{};
+}
+
+// An append opens the file to read its text and a new file that will take
+// its place, then copies the text across.
+int OpenForAppend(Drive& drive, FileChannel& channel, const std::string& hostPath) {
+    int code = drive.append(hostPath, channel.original, channel.file);
+    if (code == 0) code = CopyText(drive, channel);
+    if (code != 0) AbandonChannel(drive, channel);
     return code;
 }
 
-// A file that is not a regular file (a FIFO, a device, a socket, a
-// directory) is refused without blocking and without a byte read from it.
-// A file that is missing needs no reason: its own screen says so.
-int OpenInput(FileChannel& channel, std::string_view name, const std::string& hostPath) {
-    const OpenedText opened = OpenRegularText(hostPath);
-    if (opened.fd < 0) {
-        const bool missing = !opened.notRegular && (opened.error == ENOENT || opened.error == ENOTDIR);
-        channel.readFailure = missing ? std::string() : OpenFailureReason(opened);
-        return opened.notRegular ? dos_error::kPathFileAccess : DosErrorOf(opened.error, hostPath);
-    }
-    channel.stream = fdopen(opened.fd, "rb");
-    if (!channel.stream) {
-        const int error = errno;
-        close(opened.fd);
-        channel.readFailure = ReadFailureReason(error);
-        return DosErrorOf(error, hostPath);
-    }
-    channel.dosName = std::string(name);
-    channel.hostPath = hostPath;
-    channel.mode = 'I';
-    channel.readFailure.clear();
-    return 0;
-}
-
-// The lines of an input file come straight from its descriptor, a block at
-// a time; the stream only holds the descriptor for closing.
-ReadStatus NextInputLine(FileChannel& channel, std::string_view& line) {
-    return NextLine(channel.input, DescriptorSource(fileno(channel.stream)), line);
-}
-
 int OpenChannel(Pc& pc, FileChannel& channel, std::string_view name, char mode) {
-    if (channel.stream || !channel.scratchPath.empty()) return kFileAlreadyOpen;
+    if (channel.mode != 0) return kFileAlreadyOpen;
     if (mode != 'I' && mode != 'O' && mode != 'A') return kBadFileMode;
     channel.readFailure.clear();
     const ResolvedPath path = Resolve(pc, name);
     if (path.error) return path.error;
-    if (const int fault = pc.host.injectedFault(OpenOperation(mode), path.hostPath)) return fault;
-    if (mode == 'I') return OpenInput(channel, name, path.hostPath);
-    if (IsDirectory(path.hostPath, mode)) return dos_error::kPathFileAccess;
+    Drive& drive = pc.host.drive();
+    const int code = mode == 'I'   ? OpenInput(drive, channel, path.hostPath)
+                     : mode == 'O' ? drive.createReplace(path.hostPath, channel.file)
+                                   : OpenForAppend(drive, channel, path.hostPath);
+    if (code != 0) return code;
     channel.dosName = std::string(name);
-    channel.hostPath = path.hostPath;
     channel.mode = mode;
-    if (mode == 'O') return CreateOutput(pc, channel);
-    return OpenForAppend(channel);
+    return 0;
 }
 
-// Puts the file back as it was before a line went in: cut at the text's
-// end, and the end-of-text mark and what followed it written again.
-void UndoAppend(const FileChannel& channel) {
-    const int fd = fileno(channel.stream);
-    if (ftruncate(fd, channel.textEnd) != 0) return;
-    if (!channel.textTail.empty() && lseek(fd, channel.textEnd, SEEK_SET) >= 0) WriteAll(fd, channel.textTail);
-}
-
-// Appends one line where the text ends: a line end first when the last
-// line has none, so the new line stays a line of its own, and the
-// end-of-text mark after it.  Written straight to the descriptor (no
-// buffer left holding part of it); a failed write is undone, so that a
-// retry adds the line once.
-int AppendOneLine(Pc& pc, FileChannel& channel, std::string_view text) {
-    if (const int fault = pc.host.injectedFault(FileOp::Write, channel.hostPath)) return fault;
+// Writes one line; a line appended to a text whose last line has no line
+// end gets one first, so the new line stays a line of its own.  The drive
+// writes all of it or nothing, so that a retry writes it once.
+int WriteOneLine(Drive& drive, FileChannel& channel, std::string_view text) {
+    if (channel.mode != 'O' && channel.mode != 'A') return kBadFileMode;
     std::string line = channel.lineEndDue ? kLineEnd : "";
     line += text;
     line += kLineEnd;
-    const int fd = fileno(channel.stream);
-    if (lseek(fd, channel.textEnd, SEEK_SET) < 0 || !WriteAll(fd, line + channel.textTail)) {
-        const int error = errno;
-        UndoAppend(channel);
-        return DosErrorOf(error, channel.hostPath);
-    }
-    channel.textEnd += static_cast<std::int64_t>(line.size());
+    if (const int code = drive.write(channel.file, line)) return code;
     channel.lineEndDue = false;
     return 0;
 }
 
-// Writes one line of a new file; a failed write is undone so that a retry
-// writes it once.  Every line goes to the end of the file, written in
-// order, and is flushed, so the file's size before the write is where to
-// cut back to.
-int WriteOneLine(Pc& pc, FileChannel& channel, std::string_view text) {
-    if (!channel.stream || channel.mode == 'I') return kBadFileMode;
-    if (channel.mode == 'A') return AppendOneLine(pc, channel, text);
-    if (const int fault = pc.host.injectedFault(FileOp::Write, channel.hostPath)) return fault;
-    struct stat before {};
-    const bool sized = fstat(fileno(channel.stream), &before) == 0;
-    std::fwrite(text.data(), 1, text.size(), channel.stream);
-    std::fwrite(kLineEnd, 1, 2, channel.stream);
-    if (std::fflush(channel.stream) == 0) return 0;
-    const int error = errno;
-    std::clearerr(channel.stream);
-    if (sized && ftruncate(fileno(channel.stream), before.st_size) == 0)
-        std::fseek(channel.stream, before.st_size, SEEK_SET);
-    return DosErrorOf(error, channel.hostPath);
-}
-
-// Drops an unfinished output file without touching its target.
-void AbandonChannel(FileChannel& channel) {
-    if (channel.stream) std::fclose(channel.stream);
-    if (!channel.scratchPath.empty()) unlink(channel.scratchPath.c_str());
-    channel = FileChannel{};
-}
-
-// Closes the channel; an output file then replaces its target in one step,
-// so a link planted at the target is replaced, never followed.
-int CloseChannel(Pc& pc, FileChannel& channel) {
-    if (!channel.stream && channel.scratchPath.empty()) return 0;
-    if (const int fault = pc.host.injectedFault(FileOp::Close, channel.hostPath)) return fault;
-    if (channel.stream) {
-        // A file that cannot be made to reach the disk, or be given its
-        // name, stays open, so that a retry tries again and a stop drops it.
-        if (std::fflush(channel.stream) != 0 || (channel.mode != 'I' && fsync(fileno(channel.stream)) != 0)) {
-            const int error = errno;
-            std::clearerr(channel.stream);
-            return DosErrorOf(error, channel.hostPath);
-        }
-        if (channel.unnamed) {
-            if (const int code = LinkIntoPlace(channel)) return code;
-        }
-        std::fclose(channel.stream);
-        channel.stream = nullptr;
+// Closes the channel; a new file then takes its target's place in one
+// step.  A file that cannot be finished stays open, so that a retry tries
+// again and a stop drops it.
+int CloseChannel(Drive& drive, FileChannel& channel) {
+    if (channel.mode == 'A') {
+        if (const int code = CopyRest(drive, channel)) return code;
     }
-    if (!channel.scratchPath.empty() && std::rename(channel.scratchPath.c_str(), channel.hostPath.c_str()) != 0) {
-        return DosErrorOf(errno, channel.hostPath);
+    if (channel.mode == 'O' || channel.mode == 'A') {
+        if (const int code = drive.commit(channel.file)) return code;
     }
-    channel = FileChannel{};
+    AbandonChannel(drive, channel);
     return 0;
 }
 
@@ -360,7 +156,7 @@ int CloseChannel(Pc& pc, FileChannel& channel) {
 
 void RaiseError(Pc& pc, int code, Here here) {
     pc.trap.code = code;
-    pc.trap.location = static_cast<int>(here.line());
+    pc.trap.location = here.number;
     if (!pc.trap.handler) EndProgram(pc, kExitFailure);  // which drops an unfinished output file
     pc.trap.handler();
 }
@@ -373,18 +169,14 @@ std::string_view ReadLine(Pc& pc, Here here) {
     std::string_view line;
     RunTrapped(pc, here, pc.dos.channel.dosName, [&] {
         FileChannel& channel = pc.dos.channel;
-        if (!channel.stream || channel.mode != 'I') return kBadFileMode;
-        if (const int fault = pc.host.injectedFault(FileOp::Read, channel.hostPath)) {
-            channel.readFailure = "cannot be read (error " + std::to_string(fault) + ")";
-            return fault;
-        }
-        switch (NextInputLine(channel, line)) {
+        if (channel.mode != 'I') return kBadFileMode;
+        switch (NextLine(channel.input, ReadingFrom(pc.host.drive(), channel.file), line)) {
             case ReadStatus::Line: return 0;
             case ReadStatus::End: return dos_error::kInputPastEnd;
             case ReadStatus::Failed: break;
         }
-        channel.readFailure = ReadFailureReason(errno);
-        return dos_error::kDeviceIo;
+        channel.readFailure = channel.file.failure;
+        return channel.file.error;
     });
     return line;
 }
@@ -393,33 +185,32 @@ std::string_view ReadLine(Pc& pc, Here here) {
 // instead of the file seeming shorter than it is.
 bool AtEndOfFile(Pc& pc) {
     FileChannel& channel = pc.dos.channel;
-    if (!channel.stream || channel.mode != 'I') return true;
-    return PeekText(channel.input, DescriptorSource(fileno(channel.stream))) == ReadStatus::End;
+    if (channel.mode != 'I') return true;
+    return PeekText(channel.input, ReadingFrom(pc.host.drive(), channel.file)) == ReadStatus::End;
 }
 
 void WriteLine(Pc& pc, std::string_view text, Here here) {
-    RunTrapped(pc, here, pc.dos.channel.dosName, [&] { return WriteOneLine(pc, pc.dos.channel, text); });
+    RunTrapped(pc, here, pc.dos.channel.dosName, [&] { return WriteOneLine(pc.host.drive(), pc.dos.channel, text); });
 }
 
 bool AppendingToUtf8Text(const Pc& pc) {
     const FileChannel& channel = pc.dos.channel;
-    return channel.stream && channel.mode == 'A' && channel.utf8Text;
+    return channel.mode == 'A' && channel.utf8Text;
 }
 
 void CloseFiles(Pc& pc, Here here) {
-    RunTrapped(pc, here, pc.dos.channel.dosName, [&] { return CloseChannel(pc, pc.dos.channel); });
+    RunTrapped(pc, here, pc.dos.channel.dosName, [&] { return CloseChannel(pc.host.drive(), pc.dos.channel); });
 }
 
 void MakeDirectory(Pc& pc, std::string_view path, Here here) {
     RunTrapped(pc, here, std::string(path), [&] {
         const ResolvedPath resolved = Resolve(pc, path);
         if (resolved.error) return resolved.error;
-        if (const int fault = pc.host.injectedFault(FileOp::MakeDirectory, resolved.hostPath)) return fault;
-        return mkdir(resolved.hostPath.c_str(), 0777) == 0 ? 0 : DosErrorOf(errno, resolved.hostPath);
+        return pc.host.drive().makeFolder(resolved.hostPath);
     });
 }
 
-void RunCommand(Pc& pc, std::string_view text, Here /*here*/) {
+void RunCommand(Pc& pc, std::string_view text) {
     // A drive change to a drive that exists; the interpreter answers
     // anything else with a message of its own and changes nothing.
     if (text.size() == 2 && text[1] == ':') {
@@ -435,7 +226,7 @@ std::string CommandTail(const Pc& pc) {
 }
 
 void EndProgram(Pc& pc, int status) {
-    AbandonChannel(pc.dos.channel);
+    AbandonChannel(pc.host.drive(), pc.dos.channel);
     throw ProgramEnd{status};
 }
 

@@ -16,6 +16,8 @@ korvel_missing_packages() {
     # of terminal descriptions against it (korvel links no curses library).
     [ -e /usr/include/term.h ] || [ -e /usr/include/ncursesw/term.h ] || missing="$missing libncurses-dev"
     [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+    # The tests of terminal descriptions compile their own types with tic.
+    command -v tic >/dev/null 2>&1 || missing="$missing ncurses-bin"
     # The man page test renders with groff.  The package tests build the
     # package with dpkg-buildpackage and debhelper (which checks for
     # build-essential), lint it, and set a server up with the Ansible

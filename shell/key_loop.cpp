@@ -5,6 +5,7 @@
 
 #include "calendar/calendar_popup.h"
 #include "menu/blanking.h"
+#include "menu/event_log.h"
 #include "menu/menu_screen.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_path.h"
@@ -14,6 +15,7 @@
 #include "screen/direct_video.h"
 #include "screen/flags.h"
 #include "screen/keyboard.h"
+#include "screen/saved_screen.h"
 #include "shell/launch.h"
 #include "shell/master_lock.h"
 #include "shell/navigation.h"
@@ -36,23 +38,19 @@ struct DispatchRow {
 void Ignore(Shell&) {}
 
 void ShowHelp(Shell& shell) {
-    SaveScreen(shell.pc, shell.menuImage, 0, 0);
     ShowExplanation(shell, 0);
 }
 
 void ExplainHighlighted(Shell& shell) {
-    const int selection = SelectionAtHighlight(shell);
-    SaveScreen(shell.pc, shell.menuImage, 0, 0);
-    ShowExplanation(shell, selection);
+    ShowExplanation(shell, SelectionAtHighlight(shell));
 }
 
 // The calendar opens over the picture drawn at start-up; the menu as it was
 // comes back when it closes.
 void ShowCalendar(Shell& shell) {
-    SaveScreen(shell.pc, shell.menuImage, 0, 0);
+    const SavedScreen menuScreen(shell.pc, shell.menuImage);
     RestoreScreen(shell.pc, shell.calendarImage, 0, 0);
     VCALENDR(shell, DateText(shell.pc));
-    RestoreScreen(shell.pc, shell.menuImage, 0, 0);
 }
 
 // Switched off, F4 beeps like a key with no meaning.
@@ -61,23 +59,103 @@ void RunQuickSetup(Shell& shell) {
         Beep(shell.pc);
         return;
     }
-    SaveScreen(shell.pc, shell.menuImage, 0, 0);
     QuickSetup(shell);
 }
 
-// A launch from Enter leaves the loop in the blanked state when it returns,
-// so the next key only restores the screen.  The screen is saved first, so
-// that what comes back shows the highlight where it is now.  A position
-// that shows no selection only beeps.
+// One round's input: a key string, or else the left button's presses
+// (presses that came together in one poll are one click) and the wheel's
+// steps.  A right press only wakes a blanked screen.
+struct MenuInput {
+    std::string key;
+    int leftPresses = 0;
+    int rightPresses = 0;
+    int wheelSteps = 0;
+    // The blanking time came at the poll that ended the wait.
+    bool blankTimeCame = false;
+
+    bool any() const { return !key.empty() || leftPresses != 0 || rightPresses != 0 || wheelSteps != 0; }
+    bool wakes() const { return !key.empty() || leftPresses != 0 || rightPresses != 0; }
+};
+
+// The key string of a key as the keyboard routines report it.
+std::string KeyString(int ascii, int scanCode) {
+    if (ascii == 0 && scanCode == 0) return {};
+    if (ascii == 0) return std::string{'\0', static_cast<char>(scanCode)};
+    return std::string(1, static_cast<char>(ascii));
+}
+
+// A blanked screen shows nothing that changes: its poll waits for a key
+// (or the idle logout), unless a burst of wrong passwords is still to be
+// logged when it is old enough.
+MenuInput PollInput(Shell& shell) {
+    Pc& pc = shell.pc;
+    MenuInput input;
+    int ascii = 0, scanCode = 0;
+    pc.awaitsKeyOnly = shell.screenBlanked && shell.wrongPasswords.burstTries == 0;
+    PollKey(pc, kTrue, ascii, scanCode, input.leftPresses, input.rightPresses);
+    pc.awaitsKeyOnly = false;
+    input.key = KeyString(ascii, scanCode);
+    GetMouseWheel(pc, input.wheelSteps);
+    return input;
+}
+
+// Polls, running the idle step after each poll, until input comes or the
+// blanking time does.
+MenuInput NextInput(Shell& shell) {
+    for (;;) {
+        MenuInput input = PollInput(shell);
+        input.blankTimeCame = IdleStep(shell);
+        if (input.any() || input.blankTimeCame) return input;
+    }
+}
+
+// What the mouse did while the lock, a prompt or a pop-up held the
+// keyboard (or beside a key) is not taken as done on the menu.
+MenuInput NextRoundInput(Shell& shell) {
+    ForgetMouseEvents(shell.pc);
+    Locate(shell.pc, std::nullopt, std::nullopt, false);
+    return NextInput(shell);
+}
+
+// While the screen is blanked nothing is drawn, and only a key or a click
+// wakes it (a turn of the wheel does not).
+void AwaitWakingInput(Shell& shell, MenuInput input) {
+    while (!input.wakes()) input = NextRoundInput(shell);
+}
+
+// The menu's screen comes back (as its saved screen goes) behind the
+// master lock, and the blanking timer starts again.
+void WakeUp(Shell& shell) {
+    ApplyMasterLock(shell);
+    SetColor(shell.pc, std::nullopt, shell.menu.setting(Setting::ScreenBackground));
+    shell.screenBlanked = false;
+    ResetBlankTimer(shell);
+}
+
+// The blanked screen, from the poll at which the time came (and what that
+// poll brought) to the input that wakes it.
+void StayBlanked(Shell& shell, const MenuInput& input) {
+    const SavedScreen menuScreen(shell.pc, shell.menuImage);
+    BlankScreen(shell);
+    AwaitWakingInput(shell, input);
+    WakeUp(shell);
+}
+
+// A launch from Enter that returns leaves the screen as the launch left
+// it, and the next key only brings the menu back.  The screen is saved
+// first, so that what comes back shows the highlight where it is now.  A
+// position that shows no selection only beeps.
 void LaunchHighlighted(Shell& shell) {
     const int selection = SelectionAtHighlight(shell);
     if (!IsShownSelection(shell, selection)) {
         Beep(shell.pc);
         return;
     }
-    SaveScreen(shell.pc, shell.menuImage, 0, 0);
+    const SavedScreen menuScreen(shell.pc, shell.menuImage);
     shell.screenBlanked = true;
     Launch(shell, selection);
+    AwaitWakingInput(shell, {});
+    WakeUp(shell);
 }
 
 constexpr std::array<DispatchRow, 11> kDispatchTable = {{
@@ -113,14 +191,6 @@ void SelectionKey(Shell& shell, const std::string& key) {
     Launch(shell, letter);
 }
 
-void WakeUp(Shell& shell) {
-    Pc& pc = shell.pc;
-    ApplyMasterLock(shell);
-    RestoreScreen(pc, shell.menuImage, 0, 0);
-    SetColor(pc, std::nullopt, shell.menu.S(1));
-    shell.screenBlanked = false;
-    ResetBlankTimer(shell);
-}
 
 // Hands one key (a key string) to its action.
 void DispatchKey(Shell& shell, const std::string& key) {
@@ -133,54 +203,13 @@ void DispatchKey(Shell& shell, const std::string& key) {
     SelectionKey(shell, key);
 }
 
-// One round's input: a key string, or else the left button's presses
-// (presses that came together in one poll are one click) and the wheel's
-// steps.  A right press only wakes a blanked screen.
-struct MenuInput {
-    std::string key;
-    int leftPresses = 0;
-    int rightPresses = 0;
-    int wheelSteps = 0;
-
-    bool any() const { return !key.empty() || leftPresses != 0 || rightPresses != 0 || wheelSteps != 0; }
-    bool wakes() const { return !key.empty() || leftPresses != 0 || rightPresses != 0; }
-};
-
-// The key string of a key as the keyboard routines report it.
-std::string KeyString(int ascii, int scanCode) {
-    if (ascii == 0 && scanCode == 0) return {};
-    if (ascii == 0) return std::string{'\0', static_cast<char>(scanCode)};
-    return std::string(1, static_cast<char>(ascii));
-}
-
-// A blanked screen shows no time: its poll waits for a key.
-MenuInput PollInput(Shell& shell) {
-    Pc& pc = shell.pc;
-    MenuInput input;
-    int ascii = 0, scanCode = 0;
-    pc.showsTime = !shell.screenBlanked;
-    PollKey(pc, kTrue, ascii, scanCode, input.leftPresses, input.rightPresses);
-    pc.showsTime = true;
-    input.key = KeyString(ascii, scanCode);
-    GetMouseWheel(pc, input.wheelSteps);
-    return input;
-}
-
-MenuInput NextInput(Shell& shell) {
-    for (;;) {
-        const MenuInput input = PollInput(shell);
-        IdleStep(shell);
-        if (input.any()) return input;
-    }
-}
-
 // A click on a key bar label acts as its key; one on the highlighted
 // selection launches it as Enter does; one on another selection's text
 // moves the highlight there.
 void Click(Shell& shell) {
     int row = 0, column = 0;
     GetMousePress(shell.pc, 0, row, column);
-    if (const int scanCode = KeyBarKeyAt(row, column)) {
+    if (const int scanCode = KeyBarKeyAt(shell.options, row, column)) {
         DispatchKey(shell, KeyString(0, scanCode));
         return;
     }
@@ -213,25 +242,20 @@ void DispatchInput(Shell& shell, const MenuInput& input) {
 
 // The clock is read once: the blanking check, the date and the clock all
 // go by the same instant.
-void IdleStep(Shell& shell) {
-    if (shell.screenBlanked) return;
+bool IdleStep(Shell& shell) {
+    LogOldWrongPasswordBurst(shell);
+    if (shell.screenBlanked) return false;
     const LocalTime now = shell.pc.host.now();
-    if (BlankTimeReached(shell, now)) {
-        BlankScreen(shell);
-        return;
-    }
+    if (BlankTimeReached(shell, now)) return true;
     DrawIdleInfo(shell, now);
+    return false;
 }
 
 void RunKeyLoop(Shell& shell) {
     for (;;) {
-        // What the mouse did while the lock, a prompt or a pop-up held the
-        // keyboard (or beside a key) is not taken as done on the menu.
-        ForgetMouseEvents(shell.pc);
-        Locate(shell.pc, std::nullopt, std::nullopt, false);
-        const MenuInput input = NextInput(shell);
-        if (shell.screenBlanked) {
-            if (input.wakes()) WakeUp(shell);
+        const MenuInput input = NextRoundInput(shell);
+        if (input.blankTimeCame) {
+            StayBlanked(shell, input);
         } else {
             Locate(shell.pc, std::nullopt, std::nullopt, false);
             DispatchInput(shell, input);

@@ -6,8 +6,9 @@
 namespace korvel {
 
 // Runs after every keyboard poll: the blanking check, then, unless the
-// screen is or becomes blanked, the date, clock and lock indicators.
-void IdleStep(Shell& shell);
+// blanking time has come (true then), the date, clock and lock indicators.
+// While the screen is blanked it does nothing and gives false.
+bool IdleStep(Shell& shell);
 
 // The only main loop: polls the keyboard and the mouse, runs the idle
 // step, wakes the screen from blanking (a key or a click) and dispatches

@@ -27,8 +27,8 @@ constexpr PromptColours kPlainPromptColours = {colour::kBlack, colour::kWhite};
 constexpr PromptColours kEscClearColours = {colour::kWhite, colour::kBlue};
 
 PromptColours PromptColoursOf(const LoadedMenu& menu) {
-    if (menu.S(1) == menu.S(2)) return kPlainPromptColours;
-    return {menu.S(1), menu.S(2)};
+    if (menu.setting(Setting::ScreenBackground) == menu.setting(Setting::ClockColour)) return kPlainPromptColours;
+    return {menu.setting(Setting::ScreenBackground), menu.setting(Setting::ClockColour)};
 }
 
 void BlankPromptArea(Pc& pc, int width, int fg, int bg) {
@@ -65,8 +65,8 @@ bool PasswordAccepted(Shell& shell, int s) {
     const bool right = SecretMatches(typed, entry.passwordField);
     BlankPromptArea(pc, kPromptWidth, colours.bg, colours.fg);
     if (!right) {
-        SoundRefusal(pc);
-        LogRefusedPassword(shell, s);
+        RefuseWrongPassword(shell, s);
+        PauseAfterWrongPassword(shell);
     }
     return right;
 }

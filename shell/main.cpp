@@ -140,7 +140,7 @@ int RunMenu(const korvel::CommandLine& line) {
     korvel::Pc pc(host);
     pc.setAdapter(!host.showsColour());
     pc.dos.commandTail = korvel::CommandTailOf(line.menuWords);
-    pc.dos.currentDirectory = korvel::DosDirectoryOf(host.driveRoot(), *hostDirectory);
+    pc.dos.currentDirectory = korvel::DosDirectoryOf(host.drive().root(), *hostDirectory);
     korvel::ShellOptions options;
     options.quickSetup = !line.noSetup;
     options.syslog = line.syslog;
@@ -148,7 +148,7 @@ int RunMenu(const korvel::CommandLine& line) {
     if (line.syslog) options.userName = UserName();
     options.idleLogoutSeconds = line.idleLogoutSeconds;
     if (line.batchDirectory)
-        options.batchDirectory = korvel::DosFolderOfArgument(host.driveRoot(), *hostDirectory, *line.batchDirectory);
+        options.batchDirectory = korvel::DosFolderOfArgument(host.drive().root(), *hostDirectory, *line.batchDirectory);
     host.attach(pc);
     korvel::ProgramEnd end{korvel::kExitFailure};
     try {

@@ -1,6 +1,5 @@
 #include "shell/menu_check.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include "menu/menu_model.h"
 #include "menu/menu_screen.h"
 #include "platform/dos_path.h"
+#include "platform/posix_drive.h"
 #include "platform/text_encoding.h"
 #include "popup/help_screen.h"
 #include "screen/conversions.h"
@@ -34,7 +34,7 @@ struct SettingRange {
 // S11 to S20 are read but never used, so any number will do there.
 constexpr std::array<SettingRange, 2> kSettingRanges = {{
     {1, kColourSettings, 0, kLastColour},
-    {kFrameStyleSetting, kFrameStyleSetting, 0, kLastFrameStyle},
+    {SettingNumber(Setting::FrameStyle), SettingNumber(Setting::FrameStyle), 0, kLastFrameStyle},
 }};
 
 // How one line's text is encoded, for telling a file that mixes them: a
@@ -196,12 +196,13 @@ void Checker::checkSettings() {
         const std::string_view field = menu.entries[0].displayFields[s + 1];
         if (s <= present && !IsPlainNumber(field)) {
             warn(line, "setting S" + std::to_string(s) + " " + Quoted(field) + " is not a number; it reads as " +
-                           std::to_string(menu.S(s)));
+                           std::to_string(menu.settings[s]));
             continue;
         }
         for (const SettingRange& range : kSettingRanges)
-            if (s >= range.first && s <= range.last && (menu.S(s) < range.lowest || menu.S(s) > range.highest))
-                warn(line, "setting S" + std::to_string(s) + " is " + std::to_string(menu.S(s)) + ", outside " +
+            if (s >= range.first && s <= range.last &&
+                (menu.settings[s] < range.lowest || menu.settings[s] > range.highest))
+                warn(line, "setting S" + std::to_string(s) + " is " + std::to_string(menu.settings[s]) + ", outside " +
                                std::to_string(range.lowest) + " to " + std::to_string(range.highest));
     }
 }
@@ -308,10 +309,11 @@ std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& so
 }
 
 std::vector<Finding> CheckMenuFile(const std::string& path) {
-    const OpenedText opened = OpenRegularText(path);
-    if (opened.fd < 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, OpenFailureReason(opened))}};
-    std::vector<Finding> findings = CheckMenuSource(path, DescriptorSource(opened.fd));
-    close(opened.fd);
+    PosixDrive drive("/");
+    DriveFile file;
+    if (drive.openRead(path, file) != 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, file.failure)}};
+    std::vector<Finding> findings = CheckMenuSource(path, ReadingFrom(drive, file));
+    drive.close(file);
     // The menu raises the name it is given to capitals, then opens only names in KAV.
     const std::string name = DosUpper(path.substr(path.find_last_of('/') + 1));
     if (!ResolveMenuFileName(name))

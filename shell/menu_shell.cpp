@@ -52,8 +52,8 @@ void ShowLoadingScreen(Shell& shell) {
 
 void SetHighlightAttributes(Shell& shell) {
     const LoadedMenu& menu = shell.menu;
-    MakeAttr(menu.S(7), menu.S(1), shell.highlight.normalAttr);
-    MakeAttr(menu.S(6), menu.S(5), shell.highlight.highlightAttr);
+    shell.highlight.normalAttr = MenuAttr(menu, kSelectionColours);
+    shell.highlight.highlightAttr = MenuAttr(menu, kHighlightColours);
 }
 
 // The idle logout: the screen cleared, no TEMP.BAT, a status of its own
@@ -83,6 +83,7 @@ void ArmIdleLogout(Shell& shell) {
     RecordStartDirectory(shell);
     const std::optional<std::string> name = ResolveMenuFileName(CommandTail(pc));
     if (!name) {
+        LogMenuFileRefused(shell, CommandTail(pc), 0, kNotAMenuFileName);
         shell.endDiagnostic = Diagnostic(CommandTail(pc), 0, Severity::Error, kNotAMenuFileName);
         EndProgram(pc, kExitFailure);
     }
@@ -92,7 +93,7 @@ void ArmIdleLogout(Shell& shell) {
     LoadMenuFile(shell);
     ApplyMasterLock(shell);
     DrawMenuScreen(shell);
-    SetColor(pc, std::nullopt, shell.menu.S(1));
+    SetColor(pc, std::nullopt, shell.menu.setting(Setting::ScreenBackground));
     IdleStep(shell);
     VCAL(shell);
     SetHighlightAttributes(shell);
@@ -109,6 +110,7 @@ ProgramEnd RunMenuShell(Pc& pc, const ShellOptions& options) {
     try {
         StartUp(*shell);
     } catch (ProgramEnd& end) {
+        LogWrongPasswordBurst(*shell);
         if (end.diagnostic.empty()) end.diagnostic = std::move(shell->endDiagnostic);
         return end;
     }

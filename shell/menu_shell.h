@@ -7,7 +7,9 @@
 namespace korvel {
 
 // Runs the program on a PC whose host is set up; returns the exit status:
-// 0 when TEMP.BAT was written, 1 for every other end.
+// kExitBatchWritten (0) when TEMP.BAT was written, kExitIdleLogout (3)
+// after an idle logout, kExitFailure (1) for every other end (see
+// platform/pc.h).
 int RunKorvel(Pc& pc, const ShellOptions& options = {});
 
 // The same run, told in full: the exit status and, when the menu file

@@ -27,6 +27,19 @@ fail() {
     exit 1
 }
 
+# The menu's clock as it shows it (an extended regular expression): the
+# hours 0 to 12 as they stand with AM, 13 to 23 less 12 in two places (a
+# blank before one digit) with PM: "00:15:00 AM", "12:30:00 AM",
+# " 1:05:09 PM", "11:59:59 PM".
+CLOCK_PATTERN='([01][0-9]| [1-9]):[0-5][0-9]:[0-5][0-9] [AP]M'
+
+# For a test that reads today's date (the calendar, a date shown): near
+# midnight it waits for the next day, so that the date it reads and the one
+# the menu shows are the same.
+away_from_midnight() {
+    while [ "$(date +%H%M)" = 2359 ]; do sleep 1; done
+}
+
 # Ends a test that cannot run here, saying why; ctest counts status 77 as
 # skipped, and scripts/test.sh shows the reason.
 skip() {
@@ -90,12 +103,20 @@ wait_file() { wait_until "$1 was never made" test -e "$1"; }
 written() { [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ]; }
 wait_written() { wait_until "$1 was never written" written "$1"; }
 
-# Four wrong master passwords lock the menu for good.
+# Waits out the pause after the Nth wrong password of a run (2 seconds
+# after the first, a second more for each further one), in which korvel
+# throws keys away; with a margin for a busy machine.
+wait_out_pause() { sleep $(($1 + 2)); }
+
+# Four wrong master passwords lock the menu for good.  After each wrong
+# one the prompt's row is cleared for the pause that follows, in which
+# keys are thrown away: the next try waits for the prompt to come back.
 lock_out() {
     for try in 1 2 3 4; do
         wait_for "Enter password:"
         keys -l "wrong$try"
         keys Enter
+        [ $try = 4 ] || wait_gone "Enter password:"
     done
     wait_for "GOTCHA"
 }

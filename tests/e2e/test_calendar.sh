@@ -10,6 +10,7 @@ printf '%s\r\n' '^CALENDAR CHECK^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' 
     > "$WORK/MAIN.KAV"
 
 MONTHS=(JANUARY FEBRUARY MARCH APRIL MAY JUNE JULY AUGUST SEPTEMBER OCTOBER NOVEMBER DECEMBER)
+away_from_midnight
 read -r month day year < <(date '+%-m %d %Y')
 this_month="${MONTHS[month - 1]} $year"
 if [ "$month" -eq 1 ]; then

@@ -9,7 +9,7 @@ cp "$SRC_DIR"/examples/*.KAV "$WORK/"
 start "$BIN_DIR/menu MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"
 wait_for "KORVEL DEMO"
 wait_for "(P) Leave the menu"
-screen | grep -qE '[0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M' || fail "no clock on the menu"
+screen | grep -qE "$CLOCK_PATTERN" || fail "no clock on the menu"
 
 # Row 2 holds the running clock; every other row must come back as it was.
 menu_rows() { screen_with_colours | sed 2d; }

@@ -5,6 +5,8 @@
 # arithmetic.
 SOCKET=korvel-demo-selections
 . "$(dirname "$0")/e2e_lib.sh"
+# The calendar and the date it shows are read against today's.
+away_from_midnight
 cp "$SRC_DIR"/examples/*.KAV "$WORK/"
 
 start "$BIN_DIR/menu MAIN.KAV; echo ENDED-WITH-\$?; sleep 60"

@@ -59,6 +59,11 @@ settings "commands = allow\n"
 run_login -c 'echo $((40 + 2))'
 [ "$(cat "$WORK/status")" = 0 ] && [ "$(cat "$WORK/out")" = 42 ] ||
     fail "commands = allow gave $(cat "$WORK/status"): $(cat "$WORK/out") $(cat "$WORK/err")"
+# The longest idle time korvel takes is taken here too.
+settings "commands = allow\nidle-logout = 999999999\n"
+run_login -c 'echo $((40 + 2))'
+[ "$(cat "$WORK/status")" = 0 ] && [ "$(cat "$WORK/out")" = 42 ] ||
+    fail "idle-logout = 999999999 gave $(cat "$WORK/status"): $(cat "$WORK/out") $(cat "$WORK/err")"
 
 # Settings it cannot take: the message names the file and line, and
 # neither a command nor the menu starts.
@@ -82,6 +87,7 @@ syslog = yes\nsyslog=no\n|:2: 'syslog' is set a second time
 just words\n|:1: not a 'key = value' line
   idle-logout =  5s  \n|:1: 'idle-logout' takes a number of seconds, not '5s'
 idle-logout = 1234567890\n|:1: 'idle-logout' takes at most 999999999 seconds
+idle-logout = 1000000000\n|:1: 'idle-logout' takes at most 999999999 seconds
 menu =\n|:1: 'menu' needs a menu file
 = refuse\n|:1: no key before '='
 syslog = yes # on\n|:1: 'syslog' takes yes or no, not 'yes # on'
@@ -146,9 +152,9 @@ idle=$(($(date +%s) - started))
 [ $idle -ge 2 ] || fail "the idle logout came after $idle seconds, not 3"
 on_screen "korvel: idle logout: no key for 3 seconds" || fail "no line about the idle logout"
 user=$(id -un)
-expected="86 korvel: user $user launched selection A \"Where am I\" of $WORK/home/office/OFFICE.KAV
-86 korvel: user $user launched selection B \"Slow work\" of $WORK/home/office/OFFICE.KAV
-86 korvel: user $user logged out after 3 seconds without a key in $WORK/home/office/OFFICE.KAV"
+expected="86 korvel: launch user=$user selection=A text=\"Where am I\" menu=$WORK/home/office/OFFICE.KAV
+86 korvel: launch user=$user selection=B text=\"Slow work\" menu=$WORK/home/office/OFFICE.KAV
+86 korvel: idle logout user=$user seconds=3 menu=$WORK/home/office/OFFICE.KAV"
 wait_until "syslog got: $(syslog_messages)" test "$(syslog_messages)" = "$expected"
 
 # syslog = no: nothing is sent.

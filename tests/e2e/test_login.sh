@@ -179,7 +179,7 @@ folder=$(private_folders)
 [ -n "$folder" ] || fail "no private folder of $LOGIN_USER in /tmp"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "the private folder $folder has mode $(stat -c %a "$folder")"
 [ ! -e "$MENU_DIR/TEMP.BAT" ] || fail "TEMP.BAT was written into the menu folder"
-wait_syslog "user $LOGIN_USER launched selection A \"Who am I\" of $MENU_DIR/MAIN.KAV"
+wait_syslog "launch user=$LOGIN_USER selection=A text=\"Who am I\" menu=$MENU_DIR/MAIN.KAV"
 keys Enter
 wait_for "LOGIN TEST MENU"
 off_screen "write protect" || fail "the read-only menu folder gave the write-protect error"
@@ -221,5 +221,5 @@ on_screen "LOGIN-ENDED-$IDLE_STATUS" || fail "the idle session did not end with 
 [ $(($(date +%s) - shown)) -ge 5 ] || fail "the session ended $(($(date +%s) - shown)) s after the menu showed, before 6 s idle"
 wait_no_user_processes
 [ -z "$(private_folders)" ] || fail "the private folder was left after the idle logout: $(private_folders)"
-wait_syslog "user $LOGIN_USER logged out after 6 seconds without a key in $MENU_DIR/MAIN.KAV"
+wait_syslog "idle logout user=$LOGIN_USER seconds=6 menu=$MENU_DIR/MAIN.KAV"
 echo "login passed"

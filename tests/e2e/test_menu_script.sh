@@ -92,6 +92,7 @@ keys c
 wait_for "Enter Password:"
 keys w r o n g Enter
 wait_gone "Enter Password:"
+wait_out_pause 1
 keys c
 wait_for "Enter Password:"
 keys s e c r e t Enter

@@ -1,8 +1,8 @@
 #!/bin/bash
-# Quick Setup switched off with --no-setup, as on a login menu: F4 rings
-# the bell and nothing else happens (no form, the menu as it was, the menu
-# file unchanged), and the menu goes on.  Without the option F4 opens the
-# form.
+# Quick Setup switched off with --no-setup, as on a login menu: neither
+# the key bar nor the help screen offers F4; F4 rings the bell and nothing
+# else happens (no form, the menu as it was, the menu file unchanged), and
+# the menu goes on.  Without the option F4 opens the form.
 SOCKET=korvel-no-setup
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/terminal_lib.sh"
@@ -18,7 +18,13 @@ still_screen() { screen | sed 2d; }
 write_runner --no-setup MAIN.KAV
 start_runner
 wait_for "(B) Show date"
-wait_for "F4"
+wait_for "F3=CALENDAR"
+off_screen "F4" || fail "the key bar offers F4 under --no-setup"
+keys F1
+wait_for "Esc = Clears this screen and returns to the menu."
+off_screen "F4" || fail "the help screen offers F4 under --no-setup"
+keys Escape
+wait_gone "HELP SCREEN"
 bell_rang && fail "the bell rang before F4"
 still_screen >"$WORK/before"
 keys F4
@@ -38,6 +44,7 @@ rm "$WORK/TEMP.BAT"
 write_runner MAIN.KAV
 start_runner
 wait_for "(B) Show date"
+on_screen "F4=QUICK SETUP" || fail "the key bar does not offer F4 with Quick Setup on"
 keys F4
 wait_for "Quick Setup Screen - press Esc to Quit"
 keys Escape

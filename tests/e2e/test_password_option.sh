@@ -83,6 +83,21 @@ field=$("$KORVEL" --password <"$WORK/long" 2>/dev/null) || fail "the longest pas
 printf '%s^LONG^1^14^3^0^7^1^15^11^14^1^\r\n^Open^ECHO OPEN^\r\n' "$field" >"$WORK/LONG.KAV"
 "$KORVEL" --check "$WORK/LONG.KAV" 2>"$WORK/err" || fail "the longest field does not fit a menu file: $(cat "$WORK/err")"
 
+# A line that ends in CR LF, as one typed on another system's terminal or
+# kept in its file: the CR is no part of the password, so the field is
+# that of the same text ending in LF alone, short or as long as can be in
+# three-byte characters (the vertical box line, code 179, 3 bytes in UTF-8).
+crlf_field=$(printf 's3cret!\r\n' | "$KORVEL" --password 2>/dev/null) || fail "a short line ending in CR LF was refused"
+[ "$crlf_field" = "$master" ] || fail "the field of s3cret! ending in CR LF is '$crlf_field', not '$master'"
+head -c $longest /dev/zero | tr '\0' a | sed 's/a/\xe2\x94\x82/g' >"$WORK/wide"
+[ "$(wc -c <"$WORK/wide")" = $((3 * longest)) ] || fail "the line of box lines has $(wc -c <"$WORK/wide") bytes"
+lf_field=$({ cat "$WORK/wide"; printf '\n'; } | LC_ALL=C.UTF-8 "$KORVEL" --password 2>/dev/null) ||
+    fail "the longest password in three-byte characters was refused"
+crlf_field=$({ cat "$WORK/wide"; printf '\r\n'; } | LC_ALL=C.UTF-8 "$KORVEL" --password 2>"$WORK/err") ||
+    fail "the longest password in three-byte characters ending in CR LF was refused: $(head -c 200 "$WORK/err")"
+[ ${#lf_field} -gt 0 ] && [ "$crlf_field" = "$lf_field" ] ||
+    fail "the longest password's field differs when its line ends in CR LF"
+
 # The fields in a menu file: the master password, then the selection's.
 {
     printf '%s^PASSWORD MENU^1^14^3^0^7^1^15^11^14^1^\r\n' "$master"
@@ -100,6 +115,7 @@ wait_for "Enter Password:"
 keys -l "cafe1"
 keys Enter
 wait_gone "Enter Password:"
+wait_out_pause 1
 # The menu goes on after the refusal: the prompt comes again.
 keys a
 wait_for "Enter Password:"

@@ -4,6 +4,8 @@
 # their cells and in their colours.
 SOCKET=korvel-pictures-test
 . "$(dirname "$0")/e2e_lib.sh"
+# The calendar picture is read against today's month.
+away_from_midnight
 OUT="$WORK/pictures"
 KORVEL_BIN_DIR="$BIN_DIR" sh "$SRC_DIR/scripts/pictures.sh" "$OUT" >"$WORK/pictures.log" 2>&1 ||
     { cat "$WORK/pictures.log"; fail "pictures.sh failed"; }

@@ -12,7 +12,7 @@ printf '%s\r\n' '^Bell Check^1^14^3^0^7^1^15^11^14^1^' '^Open^ECHO open^' '0tfds
     '^Third^ECHO third^' > "$WORK/MAIN.KAV"
 
 bells() { if [ -e "$WORK/bells" ]; then wc -l < "$WORK/bells"; else echo 0; fi; }
-clock() { screen | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2}' | head -1; }
+clock() { screen | grep -oE "$CLOCK_PATTERN" | head -1; }
 bells_more_than() { [ "$(bells)" -gt "$1" ]; }
 HIGHLIGHT="34 47"
 
@@ -37,13 +37,15 @@ wait_until "the prompt did not beep" bells_more_than 0
 keys w r o n g Enter
 wait_gone "Enter Password:"
 wait_until "the refusal did not ring the bell" bells_more_than 1
+# The clock stands still in the pause after the refusal, as at the prompt.
+wait_out_pause 1
 
 # The clock goes on by itself, a second at a time: each change seen shows
 # the next second, none skipped.  A change counts only where the readings
 # on either side of it were less than half a second apart (on a busy
 # machine a reading of the screen can take longer, and a second may pass
 # unseen); four changes must count.
-second_of() { echo $((10#${1##*:})); }
+second_of() { local seconds=${1##*:}; echo $((10#${seconds% *})); }
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 shown=$(clock)
 [ -n "$shown" ] || fail "no clock on the screen"

@@ -81,7 +81,7 @@ RUN_MARKER="typed before the menu" write_runner NOTES.TXT
 start_runner
 [ "$(exit_status)" = 1 ] || fail "a wrong name ended with $(cat "$WORK/status")"
 [ "$(screen | sed '/^$/d')" = "typed before the menu
-NOTES.TXT: error: the name of a menu file ends in KAV" ] || fail "a wrong name changed the screen"
+NOTES.TXT: error: does not end in KAV" ] || fail "a wrong name changed the screen"
 [ "$(pane '#{cursor_x},#{cursor_y}')" = "0,2" ] || fail "a wrong name moved the cursor"
 modes_restored || fail "a wrong name changed the terminal modes"
 echo "terminal leaving passed"

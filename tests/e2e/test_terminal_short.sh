@@ -16,7 +16,7 @@ printf '%s\r\n' '^Short Check^1^14^7^0^7^0^15^11^14^1^' '^Editor^ECHO EDIT^' '0d
     > "$WORK/TEST.KAV"
 row() { screen | sed -n "$1p"; }
 cursor() { pane '#{cursor_flag} #{cursor_x},#{cursor_y}'; }
-title_on_row_1() { row 1 | grep -qE '^║ [0-9]{2} [A-Z]{3} [0-9]{4} +Short Check +[0-9]{2}:[0-9]{2}:[0-9]{2} [AP]M ║$'; }
+title_on_row_1() { row 1 | grep -qE '^║ [0-9]{2} [A-Z]{3} [0-9]{4} +Short Check +'"$CLOCK_PATTERN"' ║$'; }
 frame_on_row_1() { [ "$(row 1)" = "$top" ]; }
 row_holds() { row "$1" | grep -qF -- "$2"; }
 cursor_at() { [ "$(cursor)" = "$1" ]; }

@@ -16,7 +16,7 @@ types=(vt100 vt220 linux xterm screen-256color xterm-256color)
 locales=(C.UTF-8 C)
 
 # The screen with the clock's time blanked out.
-steady_screen() { screen | sed 's/[0-9][0-9]:[0-9][0-9]:[0-9][0-9] [AP]M/hh:mm:ss XM/'; }
+steady_screen() { screen | sed -E "s/$CLOCK_PATTERN/hh:mm:ss XM/"; }
 # In C the frames are the VT100 line-drawing letters, which tmux's
 # capture shows as the letters themselves: single and double lines alike.
 # The arrows are letters too where the type's line-drawing set (acsc) has

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Terminal types the page cannot be shown on are refused at start, before
 # anything is sent to the terminal: one without cursor addressing (dumb),
-# one without clear screen, and a type with no description at all.  Each
+# one without clear screen, and a type with no description at all (its
+# line names the mends: infocmp, ncurses-term, TERM=xterm-256color).  Each
 # ends with status 1 and one line on stderr naming TERM; the screen holds
 # only that line below what was there, and the modes are as before.
 SOCKET=korvel-term-types
@@ -24,7 +25,7 @@ cases=(
     "dumb:the terminal type \"dumb\" cannot place the cursor or clear the screen"
     "korvel-nocup:the terminal type \"korvel-nocup\" cannot place the cursor or clear the screen"
     "korvel-noclear:the terminal type \"korvel-noclear\" cannot place the cursor or clear the screen"
-    "no-such-terminal:cannot use the terminal type \"no-such-terminal\""
+    "no-such-terminal:cannot use the terminal type \"no-such-terminal\": no description of it was found (\`infocmp no-such-terminal\` shows what the system has); install ncurses-term for more types, or run with TERM=xterm-256color"
 )
 for case in "${cases[@]}"; do
     term=${case%%:*} message="korvel: ${case#*:}"

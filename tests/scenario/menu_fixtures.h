@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "shell/password_check.h"
 
 namespace korvel::testing {
 
@@ -33,5 +34,10 @@ inline std::string MenuFile(const std::string& header, const std::vector<std::st
 inline std::string MenuOf(int selections, int style = 1) {
     return MenuFile(HeaderLine("Title", style), SelectionLines(selections));
 }
+
+// Time enough after a wrong password for its tones and the pause that
+// follows, however many wrong ones came before it.
+inline constexpr std::chrono::milliseconds kAfterWrongPassword =
+    kLongestWrongPasswordPause + std::chrono::seconds(1);
 
 }  // namespace korvel::testing

@@ -2,6 +2,7 @@
 // off (F4 only beeps), and TEMP.BAT written into a folder of its own.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "menu_fixtures.h"
@@ -31,7 +32,7 @@ ShellOptions NoSetup() {
 
 ShellOptions BatchFolder(const Scenario& s, const std::string& start, const std::string& dir) {
     ShellOptions options;
-    options.batchDirectory = DosFolderOfArgument(s.host.driveRoot(), s.root + "/" + start, dir);
+    options.batchDirectory = DosFolderOfArgument(s.root, s.root + "/" + start, dir);
     return options;
 }
 
@@ -62,6 +63,55 @@ TEST(NoSetupOption, F4OnlyBeepsAndTheMenuGoesOn) {
         EXPECT_EQ(s.Read("TEMP.BAT"), "ECHO B\r\n");
         EXPECT_EQ(s.Read("MAIN.KAV"), MenuOf(2)) << "nothing appended";
     }
+}
+
+// Under --no-setup the key bar and the help screen no longer offer F4:
+// its label and its help line are blanks, every other cell is as with
+// Quick Setup on.
+TEST(NoSetupOption, TheKeyBarAndTheHelpScreenDoNotOfferF4) {
+    constexpr int kKeyBarRow = 24, kLabelColumn = 54, kLabelWidth = 14;
+    constexpr int kHelpLineRow = 12, kHelpLineColumn = 2, kHelpLineWidth = 48;
+    struct Shown {
+        Page menu, help;
+    };
+    const auto shown = [](const ShellOptions& options) {
+        Scenario s;
+        s.File("MAIN.KAV", MenuOf(2));
+        Shown pages;
+        s.Then([&](Pc&) { pages.menu = StillCells(s); });
+        s.Extended(scan::kF1);
+        s.Then([&](Pc&) { pages.help = StillCells(s); });
+        EXPECT_EQ(s.Run("", options), std::nullopt);
+        return pages;
+    };
+    const Shown on = shown(ShellOptions{});
+    const Shown off = shown(NoSetup());
+    // Every cell that differs lies in one of the runs (row, first column,
+    // width), and these are blanks in the colours of the cell before them.
+    using Run = std::array<int, 3>;
+    const auto differsOnlyIn = [](const Page& a, const Page& b, const std::vector<Run>& runs) {
+        const auto inRuns = [&](int row, int column) {
+            for (const Run& run : runs)
+                if (row == run[0] && column >= run[1] && column < run[1] + run[2]) return true;
+            return false;
+        };
+        for (int row = 1; row <= kScreenRows; ++row)
+            for (int column = 1; column <= kScreenColumns; ++column) {
+                const std::size_t at = Scenario::Offset(row, column);
+                if ((a[at] != b[at] || a[at + 1] != b[at + 1]) && !inRuns(row, column)) return false;
+            }
+        for (const Run& run : runs)
+            for (int column = run[1]; column < run[1] + run[2]; ++column) {
+                const std::size_t at = Scenario::Offset(run[0], column);
+                if (b[at] != ' ' || b[at + 1] != b[Scenario::Offset(run[0], run[1] - 1) + 1]) return false;
+            }
+        return true;
+    };
+    const Run label{kKeyBarRow, kLabelColumn, kLabelWidth};
+    EXPECT_TRUE(differsOnlyIn(on.menu, off.menu, {label}));
+    EXPECT_TRUE(differsOnlyIn(on.help, off.help, {label, {kHelpLineRow, kHelpLineColumn, kHelpLineWidth}}));
+    EXPECT_FALSE(differsOnlyIn(on.menu, off.menu, {}));
+    EXPECT_FALSE(differsOnlyIn(on.help, off.help, {label}));
 }
 
 TEST(NoSetupOption, EveryF4BeepsOnce) {

@@ -3,8 +3,11 @@
 // prompt; R retries the failed step, S ends with the exit screen.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "menu/operation_numbers.h"
 #include "menu_fixtures.h"
 
 namespace korvel::testing {
@@ -77,12 +80,19 @@ TEST(ErrorHandler, EachErrorShowsItsMessage) {
     }
 }
 
+// Each call has its fixed number: the opening of TEMP.BAT and the writing
+// of its line tell themselves apart, and neither moves with the code.
 TEST(ErrorHandler, NumberMessageNamesTheFailingStatement) {
-    Scenario s;
-    LaunchWithFault(s, FileOp::OpenWrite, 61);
-    EXPECT_EQ(s.Run(), 1);
-    EXPECT_GT(s.pc.trap.location, 0);
-    EXPECT_EQ(s.Text(kMessageRow, 1, 37), "** ERROR ** number 61 in line number ");
+    const std::pair<FileOp, Here> cases[] = {{FileOp::OpenWrite, operation::kOpenBatchFile},
+                                             {FileOp::Write, operation::kWriteBatchLine}};
+    for (const auto& [op, here] : cases) {
+        Scenario s;
+        LaunchWithFault(s, op, 61);
+        EXPECT_EQ(s.Run(), 1);
+        EXPECT_EQ(s.pc.trap.location, here.number);
+        const std::string line = "** ERROR ** number 61 in line number " + std::to_string(here.number) + " !!!!!!";
+        EXPECT_EQ(s.Text(kMessageRow, 1, static_cast<int>(line.size())), line);
+    }
 }
 
 TEST(ErrorHandler, OtherKeysDoNothingAndRAfterTheFixCompletesTheWrite) {

@@ -23,21 +23,22 @@ constexpr int kHighlightAttr = 0x0F;
 
 constexpr std::uint8_t kCtrlC = 3, kCtrlD = 4, kCtrlE = 5, kCtrlP = 16, kCtrlQ = 17, kCtrlR = 18, kCtrlX = 24;
 
-// The fifteen values a caller keeps for one call.
-struct ListCall {
-    std::string pattern = "*.KAV";
-    int searchAttr = 0;
-    int top = kTop, left = kLeft, bottom = kBottom, style = 1;
-    int windowAttr = kWindowAttr, entryAttr = kEntryAttr, highlightAttr = kHighlightAttr;
-    int titleColour = 14;
-    std::string title = "MENU FILES";
-    int explode = 0, shadow = -2, page = 0, fast = 0;
+// One call's request, as Quick Setup makes it but for the colours.
+struct ListCall : FileListRequest {
+    ListCall()
+        : FileListRequest{.pattern = "*.KAV",
+                          .top = kTop,
+                          .left = kLeft,
+                          .bottom = kBottom,
+                          .style = 1,
+                          .windowAttr = kWindowAttr,
+                          .entryAttr = kEntryAttr,
+                          .highlightAttr = kHighlightAttr,
+                          .titleColour = 14,
+                          .title = "MENU FILES",
+                          .shadow = -2} {}
 
-    std::string Run(Pc& pc) {
-        FileListMenu(pc, pattern, searchAttr, top, left, bottom, style, windowAttr, entryAttr, highlightAttr,
-                     titleColour, title, explode, shadow, page, fast);
-        return pattern;
-    }
+    std::string Run(Pc& pc) const { return FileListMenu(pc, *this); }
 };
 
 std::string Numbered(int n) {
@@ -264,10 +265,6 @@ TEST(FileList, WindowShowsNamesWithTheirDotsLinedUp) {
         "\xB3              \xB3",
     };
     EXPECT_EQ(rows, expected);
-    // PopupWindow has emptied the title and zeroed explode and shadow.
-    EXPECT_EQ(call.title, "");
-    EXPECT_EQ(call.shadow, 0);
-    EXPECT_EQ(call.explode, 0);
 }
 
 TEST(FileList, SubdirectoryIsListedAndReturnedWithABackslash) {

@@ -41,14 +41,14 @@ std::string ImageText(const ScreenImage& s, int row, int col, int length) {
 
 class HelpScreenTest : public ::testing::Test {
 protected:
-    // Loads the lines, draws the menu and saves the screen as the key loop
-    // does before F1 and F2.
+    // Loads the lines, draws the menu and keeps a copy of it in menuImage,
+    // which the help screen saves into again as it opens.
     void Start(const std::vector<std::string>& lines) {
         for (const std::string& line : lines) ASSERT_EQ(AddMenuLine(shell.menu, line), LineResult::Accepted) << line;
         ConvertSettings(shell.menu);
         DrawMenuScreen(shell);
-        MakeAttr(shell.menu.S(7), shell.menu.S(1), shell.highlight.normalAttr);
-        MakeAttr(shell.menu.S(6), shell.menu.S(5), shell.highlight.highlightAttr);
+        shell.highlight.normalAttr = MenuAttr(shell.menu, kSelectionColours);
+        shell.highlight.highlightAttr = MenuAttr(shell.menu, kHighlightColours);
         IdleStep(shell);
         SaveScreen(sim.pc, shell.menuImage, 0, 0);
     }
@@ -241,10 +241,7 @@ TEST_F(HelpScreenTest, ClosesByItselfAtTheBlankingTimeAndTheMenuBlanksLater) {
     EXPECT_EQ(shell.blankTimerStart, 10 * 60 + 3);
 
     // Back in the menu the timer runs from the closing: blank at 10:06.
-    while (!shell.screenBlanked) {
-        ReadKey(sim.pc);
-        IdleStep(shell);
-    }
+    while (!IdleStep(shell)) ReadKey(sim.pc);
     const LocalTime blanked = sim.host.now();
     EXPECT_EQ(blanked.hour * 60 + blanked.minute, 10 * 60 + 6);
 }

@@ -59,13 +59,6 @@ const Place kPlaces[] = {
      }},
     {"a selection's password prompt", kPasswordMenu, [](Scenario& s) { s.Type("a"); }},
     {"the master password prompt", kMasterMenu, [](Scenario& s) { s.Type("ke"); }},
-    {"the lockout", kMasterMenu,
-     [](Scenario& s) {
-         for (int i = 0; i < 4; ++i) {
-             s.Type("x");
-             s.Enter();
-         }
-     }},
     {"the missing-file screen", "", [](Scenario&) {}},
 };
 
@@ -104,14 +97,16 @@ TEST(IdleLogout, EachKeyStartsTheCountAgain) {
     EXPECT_GE(s.host.elapsed(), seconds(5 * kLimitSeconds - 4));
 }
 
-TEST(IdleLogout, ClicksAndTheWheelStartTheCountAgain) {
+TEST(IdleLogout, ClicksAndTheWheelEitherWayStartTheCountAgain) {
     Scenario s;
     s.InstallMouse();
     s.File("MAIN.KAV", MenuOf(3));
     s.Wait(seconds(kLimitSeconds - 1));
     s.Click(5, 5);  // a cell that holds nothing to click
     s.Wait(seconds(kLimitSeconds - 1));
-    s.Wheel(1);
+    s.Wheel(1);  // a step towards the user
+    s.Wait(seconds(kLimitSeconds - 1));
+    s.Wheel(-1);  // and one away: the count of steps waiting goes down
     bool stillRunning = false;
     s.Wait(seconds(kLimitSeconds - 1));
     s.Then([&](Pc&) { stillRunning = true; });
@@ -154,6 +149,60 @@ TEST(IdleLogout, EndsAtTheLimitWhileTheScreenIsBlanked) {
     EXPECT_LE(s.host.idlePolls() - pollsBlanked, 2);
     EXPECT_TRUE(ScreenIsClear(s));
     EXPECT_FALSE(s.Exists("TEMP.BAT"));
+}
+
+// Keys that the program throws away are no sign of life, so that a stream
+// of bytes cannot keep a session open: at the lockout, at a master prompt
+// that keeps no more, in the pause after a wrong password.  The count runs
+// from the last key taken.
+TEST(IdleLogout, KeysThrownAwayDoNotStartTheCountAgain) {
+    const std::string stream(600, 'x');  // 36 seconds of keys
+    const struct {
+        const char* name;
+        std::string menu;
+        long limitSeconds;
+        std::function<void(Scenario&)> upToTheStart;
+        std::function<void(Scenario&)> keysTaken;
+        long keysTakenCount;
+    } cases[] = {
+        {"the lockout", kMasterMenu, kLimitSeconds,
+         [](Scenario& s) {
+             for (int i = 0; i < 3; ++i) {
+                 s.Type("x");
+                 s.Enter();
+                 s.Wait(kAfterWrongPassword);
+             }
+         },
+         [](Scenario& s) {
+             s.Type("x");
+             s.Enter();
+         },
+         2},
+        {"a full master prompt", kMasterMenu, kLimitSeconds, [](Scenario&) {},
+         [](Scenario& s) { s.Type(std::string(kMasterPromptKeeps, 'k')); }, static_cast<long>(kMasterPromptKeeps)},
+        {"the pause after a wrong password", kPasswordMenu, 1, [](Scenario&) {},
+         [](Scenario& s) {
+             s.Type("a");
+             s.Type("xy");
+             s.Enter();
+         },
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        s.File("MAIN.KAV", c.menu);
+        c.upToTheStart(s);
+        Ms start{0};
+        s.Then([&](Pc& pc) { start = std::chrono::duration_cast<Ms>(pc.host.steadyTime()); });
+        c.keysTaken(s);
+        const Ms lastTaken = c.keysTakenCount * SimulatedPc::kKeyGap;
+        s.Type(stream);
+        EXPECT_EQ(s.Run("", IdleOptions(c.limitSeconds)), kExitIdleLogout);
+        const Ms end = std::chrono::duration_cast<Ms>(s.host.elapsed());
+        EXPECT_GE(end, start + lastTaken + seconds(c.limitSeconds));
+        EXPECT_LE(end, start + lastTaken + seconds(c.limitSeconds) + Ms(200));
+    }
 }
 
 TEST(IdleLogout, NeverWithoutTheOptionOrWithZero) {

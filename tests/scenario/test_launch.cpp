@@ -97,6 +97,7 @@ TEST(Launch, WrongPasswordRefusesAndTheMenuStaysAndAsksAgain) {
         EXPECT_EQ(s.Attr(12, 22), 0x70);
         EXPECT_EQ(s.Text(2, 38, 5), "Title");
     });
+    s.Wait(kAfterWrongPassword);
     s.Type("bOpen");  // no limit on the tries
     s.Enter();
     EXPECT_EQ(s.Run(), 0);
@@ -112,16 +113,62 @@ TEST(Launch, EighthCharacterChecksWithoutEnter) {
     EXPECT_EQ(eight.Read("TEMP.BAT"), "ECHO B\r\n");
 
     // Nine stored characters can never be typed: the eighth is checked,
-    // and the ninth is a letter key of the menu again (I: beyond C, a beep).
+    // and the ninth and the Enter come in the pause after the refusal,
+    // which throws them away (no beep for I, beyond C; no new prompt).
     Scenario nine;
     nine.File("MAIN.KAV", MenuWithProtectedB(PasswordField("abcdefghi", 1, 2)));
     nine.Type("babcdefghi");
+    nine.Enter();
+    nine.Then([&](Pc&) {
+        EXPECT_EQ(nine.host.bells(), 1);
+        EXPECT_EQ(nine.Text(kPromptRow, kPromptColumn, 15), std::string(15, ' '));
+    });
+    nine.Wait(kAfterWrongPassword);
     nine.Enter();  // launches the highlighted B again: a new prompt
     EXPECT_EQ(nine.Run(), std::nullopt);
     EXPECT_EQ(nine.host.tones(), kRefusal);
-    EXPECT_EQ(nine.host.bells(), 3);
+    EXPECT_EQ(nine.host.bells(), 2);
     EXPECT_EQ(nine.Text(kPromptRow, kPromptColumn, 15), "Enter Password:");
     EXPECT_FALSE(nine.Exists("TEMP.BAT"));
+}
+
+// After each wrong password the menu takes no key for a pause that grows
+// with the run's wrong tries (2, 3, 4 seconds ...) from the end of the
+// refusal's tones: a key typed just before its end is thrown away, one
+// just after it is taken.  The menu stays as it was meanwhile.
+TEST(Launch, APauseThatGrowsFollowsEachWrongPassword) {
+    using std::chrono::duration_cast;
+    const Ms tones = duration_cast<Ms>(TicksDuration(kRefusal[0].ticks) + TicksDuration(kRefusal[1].ticks));
+    const Ms margin{150};
+    Scenario s;
+    s.File("MAIN.KAV", MenuWithProtectedB(PasswordField("Open", 3, 7)));
+    int seen = 0;
+    for (int n = 1; n <= 3; ++n) {
+        const Ms pause = duration_cast<Ms>(WrongPasswordPause(n));
+        EXPECT_EQ(pause, std::chrono::seconds(1 + n));
+        s.Type("bno");
+        s.Enter();
+        s.Wait(tones + pause - margin - SimulatedPc::kKeyGap);
+        s.Type("b");  // thrown away
+        s.Then([&, n](Pc&) {
+            EXPECT_EQ(s.host.bells(), 2 * n - 1) << n;
+            EXPECT_TRUE(CellsAre(s, kPromptRow, kPromptColumn, 24, ' ', 0x1E)) << n;
+            EXPECT_EQ(s.Text(12, 22, 10), "(B) Item B");
+            ++seen;
+        });
+        s.Wait(2 * margin - 2 * SimulatedPc::kKeyGap);
+        s.Type("b");  // taken: a new prompt
+        s.Then([&, n](Pc&) {
+            EXPECT_EQ(s.host.bells(), 2 * n) << n;
+            EXPECT_EQ(s.Text(kPromptRow, kPromptColumn, 15), "Enter Password:") << n;
+            ++seen;
+        });
+        s.Esc();
+    }
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_EQ(seen, 6);
+    EXPECT_EQ(WrongPasswordPause(7), std::chrono::seconds(8));
+    EXPECT_EQ(WrongPasswordPause(40), kLongestWrongPasswordPause);
 }
 
 struct TypedCase {

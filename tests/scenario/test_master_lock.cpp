@@ -51,11 +51,11 @@ bool ShowsPrompt(const Scenario& s, int dots, int cleared = 0x07) {
 
 bool ShowsMenu(const Scenario& s) { return s.Text(2, 38, 5) == "Title" && s.Text(11, 22, 10) == "(A) Item A"; }
 
-// A wrong try, and time for its refusal tones.
+// A wrong try, and time for its refusal tones and the pause after it.
 void Wrong(Scenario& s) {
     s.Type("nope");
     s.Enter();
-    s.Wait(seconds(1));
+    s.Wait(kAfterWrongPassword);
 }
 
 TEST(MasterLock, PromptOnAClearedScreenWithDots) {
@@ -91,6 +91,25 @@ TEST(MasterLock, WrongTryClearsTheRowAndAsksAgain) {
     EXPECT_TRUE(ShowsPrompt(s, 0));
     EXPECT_EQ(s.host.tones(), kRefusal);
     EXPECT_EQ(s.host.bells(), 1);
+}
+
+// Keys typed right after a wrong password, the right one among them, come
+// in the pause that follows it and are thrown away: the next prompt shows
+// no dot, and asks on the blank row only once the pause is over.
+TEST(MasterLock, KeysTypedInThePauseAfterAWrongTryAreThrownAway) {
+    Scenario s;
+    s.File("MAIN.KAV", LockedMenu(PasswordField("key", 1, 2)));
+    s.Type("nope");
+    s.Enter();
+    s.Type("key");
+    s.Enter();
+    s.Then([&](Pc&) { EXPECT_TRUE(BlankExcept(s, 0, 0, 0)) << "the row is blank in the pause"; });
+    s.Wait(kAfterWrongPassword);
+    s.Then([&](Pc&) { EXPECT_TRUE(ShowsPrompt(s, 0)); });
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_FALSE(ShowsMenu(s));
+    EXPECT_TRUE(ShowsPrompt(s, 0));
+    EXPECT_EQ(s.host.tones(), Refusals(1));
 }
 
 TEST(MasterLock, RightPasswordAtTheFourthPromptUnlocks) {

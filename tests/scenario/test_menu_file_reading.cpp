@@ -97,7 +97,7 @@ TEST(MenuFileDiagnostic, AnEndCausedByTheMenuFileLeavesOneLine) {
         {"empty line", MenuFile(header, {"^A^ECHO A^", ""}), "", "MAIN.KAV:3: error: empty line"},
         {"no caret", MenuFile(header, {"words"}), "",
          "MAIN.KAV:2: error: a line that neither starts with ^ or ~ nor holds a ^"},
-        {"name without KAV", "", "MENU.TXT", "MENU.TXT: error: the name of a menu file ends in KAV"},
+        {"name without KAV", "", "MENU.TXT", "MENU.TXT: error: does not end in KAV"},
         {"missing file", "", "", ""},
     };
     for (const Case& c : cases) {

@@ -172,14 +172,16 @@ TEST(Mouse, AClickOnAKeyBarLabelActsAsItsKey) {
     }
 }
 
-TEST(Mouse, F4sLabelBeepsWhenQuickSetupIsOff) {
+// With Quick Setup off its label is not shown: a click where it would
+// stand is a click on nothing, without even a beep.
+TEST(Mouse, F4sPlaceIsNothingWhenQuickSetupIsOff) {
     auto s = MenuWithMouse();
     s->Click(kKeyBarRow, 60);
     ShellOptions options;
     options.quickSetup = false;
     EXPECT_EQ(s->Run("", options), std::nullopt);
     EXPECT_FALSE(Shows(*s, "Quick Setup Screen"));
-    EXPECT_EQ(s->host.bells(), 1);
+    EXPECT_EQ(s->host.bells(), 0);
 }
 
 TEST(Mouse, TheWheelMovesTheHighlightAsUpAndDownDo) {

@@ -54,13 +54,18 @@ Cell CellOf(const std::uint8_t* page, int row, int col) {
     return {page[offset], page[offset + 1]};
 }
 
-// The thirteen values of one window request, as a caller keeps them.
-struct Request {
-    int top = 5, left = 10, bottom = 7, right = 20;
-    int style = 2, foreground = 15, background = 1;
-    int explode = 0, shadow = 0, titleColour = -1;
-    std::string title;
-    int page = 0, fast = 0;
+// A window request as the tests start from; each takes back what the
+// window returns, as a caller that opens windows one after another does.
+struct Request : WindowRequest {
+    Request()
+        : WindowRequest{.top = 5,
+                        .left = 10,
+                        .bottom = 7,
+                        .right = 20,
+                        .style = 2,
+                        .foreground = 15,
+                        .background = 1,
+                        .title = {}} {}
 };
 
 // A simulated PC whose screen is filled with dots in grey on black.
@@ -72,10 +77,7 @@ struct SimulatedScreen {
             pc.shownPage()[i * 2 + 1] = kFillAttr;
         }
     }
-    void Open(Request& r) {
-        PopupWindow(pc, r.top, r.left, r.bottom, r.right, r.style, r.foreground, r.background, r.explode, r.shadow,
-                    r.titleColour, r.title, r.page, r.fast);
-    }
+    void Open(Request& r) { static_cast<WindowRequest&>(r) = PopupWindow(pc, r); }
 
     FrameRecorder host;
     Pc pc{host};

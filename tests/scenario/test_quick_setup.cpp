@@ -582,13 +582,16 @@ TEST(QuickSetup, AppendsExactlyOneWholeLineThatReadsBackAsItsOwnSelection) {
     }
 }
 
-// A failing disk while the line goes into a file that ends in Ctrl+Z and
-// lacks its last line end: the file stays exactly as it was while the
-// error is shown, and Retry adds the line once, before the Ctrl+Z.
+// A failing disk while the line goes into a file that lacks its last line
+// end and has more after its Ctrl+Z: the file stays exactly as it was
+// while the error is shown, whichever step of the append failed (reading
+// the old file, writing the new one, putting it in the old one's place),
+// and Retry adds the line once, before the Ctrl+Z and what follows it.
 TEST(QuickSetup, FailedAppendLeavesTheFileAsItWasAndRetryAddsTheLineOnce) {
-    const std::string before = kMenu.substr(0, kMenu.size() - 2) + "\x1A";
-    const std::string after = kMenu + kDefaultLine + "\x1A";
-    for (const FileOp op : {FileOp::OpenAppend, FileOp::Write, FileOp::Close}) {
+    const std::string rest = "\x1A" "^(Z) Old^ECHO OLD^\r\n";
+    const std::string before = kMenu.substr(0, kMenu.size() - 2) + rest;
+    const std::string after = kMenu + kDefaultLine + rest;
+    for (const FileOp op : {FileOp::OpenAppend, FileOp::Read, FileOp::Write, FileOp::Close}) {
         SCOPED_TRACE(static_cast<int>(op));
         Story t(before);
         t.s.Extended(scan::kF4);
@@ -604,8 +607,7 @@ TEST(QuickSetup, FailedAppendLeavesTheFileAsItWasAndRetryAddsTheLineOnce) {
         t.s.Type("r");
         t.Take();
         EXPECT_EQ(t.s.Run(), std::nullopt);
-        // A failed close comes after the line went in; it is not written again.
-        EXPECT_EQ(whileShown, op == FileOp::Close ? after : before);
+        EXPECT_EQ(whileShown, before);
         EXPECT_EQ(t.MenuFileBytes(), after);
     }
 }

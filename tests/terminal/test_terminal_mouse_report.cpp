@@ -94,6 +94,28 @@ TEST(MouseReport, BeginningsWaitAndOtherSequencesAreNotMine) {
     }
 }
 
+// The parser waits for the end of a report only as long as the longest
+// report it reads could still come: 19 characters (three fields of four
+// digits and one more digit, leading zeros counted).  A beginning one
+// character short of that waits; one that is as long, or longer, without its
+// end can no more become a report.
+TEST(MouseReport, AnUnfinishedReportWaitsUpToTheLongestReportAndNoLonger) {
+    const std::u32string shortOfLongest = U"\x1b[<0000;0010;00050";  // 18 characters
+    ASSERT_EQ(shortOfLongest.size(), 18u);
+    EXPECT_EQ(ParseMouseReport(shortOfLongest).status, SequenceStatus::Partial);
+
+    const MouseReportParse longest = ParseMouseReport(shortOfLongest + U"M");
+    EXPECT_EQ(longest.status, SequenceStatus::Complete);
+    EXPECT_EQ(longest.length, 19u);
+    ASSERT_TRUE(longest.report.has_value());
+    EXPECT_EQ(*longest.report, Report(MouseAction::Press, 0, 49, 9));
+
+    for (const std::u32string& input : {shortOfLongest + U"0", shortOfLongest + U"00"}) {
+        SCOPED_TRACE(input.size());
+        EXPECT_EQ(ParseMouseReport(input).status, SequenceStatus::NotMine);
+    }
+}
+
 // Through the key decoder: reports come apart from the keys around them,
 // whichever way the characters are split, and none becomes a key.
 TEST(MouseReport, TheKeyDecoderSetsReportsApartFromKeys) {

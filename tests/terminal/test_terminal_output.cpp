@@ -33,6 +33,8 @@ TEST(TerminalPadding, DelaysBecomePadCharactersOrNothing) {
     fast.baud = 38400;
     PaddingRules noBaudRate = kSerial;
     noBaudRate.paddingBaudRate = 0;
+    PaddingRules atPb = kSerial;
+    atPb.baud = atPb.paddingBaudRate;
     PaddingRules deletes = kSerial;
     deletes.padCharacter = '\x7f';
     struct Case {
@@ -53,6 +55,7 @@ TEST(TerminalPadding, DelaysBecomePadCharactersOrNothing) {
         {"38400 baud", "$<5>", fast, 1, Nuls(21)},
         {"xon: dropped", "\x1b[J$<50>", xon, 1, "\x1b[J"},
         {"below pb: dropped", "\x1b[J$<50>", slow, 1, "\x1b[J"},
+        {"exactly pb: padded", "\x1b[J$<50>", atPb, 1, "\x1b[J" + Nuls(6)},
         {"no pb: padded", "$<5>", noBaudRate, 1, Nuls(5)},
         {"mandatory despite xon", "\x1b[?5h$<100/>\x1b[?5l", xon, 1, "\x1b[?5h" + Nuls(106) + "\x1b[?5l"},
         {"the pad character", "$<3>", deletes, 1, std::string(3, '\x7f')},

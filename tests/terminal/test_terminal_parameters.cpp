@@ -26,6 +26,8 @@ TEST(TerminalParameters, RealDescriptionsStringsFitTheirUse) {
         {"variables", "%p1%Pa%ga%ga%*%d", 1},
         {"a literal percent", "%%%p1%d", 1},
         {"formats", "%p1%:-3x%p1%#o%p1%.2X", 1},
+        // 19 times %p1 and %p2: the 20 entries the interpreter's stack holds.
+        {"the deepest stack", "%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p2%d", 2},
     };
     for (const Case& c : cases) EXPECT_TRUE(TakesNumbers(c.capability, c.count)) << c.what;
 }
@@ -48,6 +50,7 @@ TEST(TerminalParameters, StringsThatDoNotFitAreRefused) {
         {"an unknown operation", "%p1%p2%z%d", 2},
         {"a test without a value", "%?%t%p1%d%p2%d%;", 2},
         {"a binary operation on one", "%p1%+%d%p2%d", 2},
+        {"one entry deeper than the stack", "%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p2%d", 2},
         {"a stack too deep", "%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p1%p2%d", 2},
         {"a width without end", "%p1%99999999d%p2%d", 2},
         {"an unclosed constant", "%p1%{12%d%p2%d", 2},

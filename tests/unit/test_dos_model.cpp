@@ -1,5 +1,5 @@
-// The DOS model on a folder: paths, names without regard to case, 8.3
-// searches, drives and directory tests.
+// The DOS model on a folder: paths resolved by the POSIX drive, names
+// without regard to case, 8.3 searches, drives and directory tests.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/dos_path.h"
+#include "platform/posix_drive.h"
 #include "platform/simulation_host.h"
 #include "screen/dos_file_system.h"
 
@@ -45,6 +46,7 @@ struct DosModel : ::testing::Test {
     fs::path root = MakeRoot();
     SimulationHost host{root.string(), LocalTime{}};
     Pc pc{host};
+    PosixDrive drive{root.string()};
 };
 
 TEST_F(DosModel, ResolvesPathsIgnoringCase) {
@@ -72,7 +74,7 @@ TEST_F(DosModel, ResolvesPathsIgnoringCase) {
         {"\\..\0x"sv, r, 0},
     };
     for (const Case& c : cases) {
-        const ResolvedPath resolved = ResolveDosPath(r, where, c.dos);
+        const ResolvedPath resolved = drive.resolve(where, c.dos);
         EXPECT_EQ(resolved.error, c.error) << c.dos;
         if (!c.error) {
             EXPECT_EQ(resolved.hostPath, c.host) << c.dos;
@@ -201,8 +203,8 @@ TEST(DosUpper, RaisesExactlyTheLettersAToZ) {
 TEST_F(DosModel, ASmallLetterNameOpensTheEntryInCapitals) {
     for (const char* name : {"menu/ZOO.KAV", "menu/AZ"}) std::ofstream(root / name) << "x";
     const DosLocation where{'C', "MENU"};
-    EXPECT_EQ(ResolveDosPath(root.string(), where, "zoo.kav").hostPath, root.string() + "/menu/ZOO.KAV");
-    EXPECT_EQ(ResolveDosPath(root.string(), where, "az").hostPath, root.string() + "/menu/AZ");
+    EXPECT_EQ(drive.resolve(where, "zoo.kav").hostPath, root.string() + "/menu/ZOO.KAV");
+    EXPECT_EQ(drive.resolve(where, "az").hostPath, root.string() + "/menu/AZ");
     pc.dos.currentDirectory = "menu";
     EXPECT_EQ(Search("zoo.*", 0), (std::vector<std::string>{"ZOO.KAV"}));
 }
@@ -226,7 +228,7 @@ TEST_F(DosModel, NamesIgnoreCaseAsDosDoesWhateverTheLocale) {
     const TurkishLocale turkish;
     if (!turkish.active) GTEST_SKIP() << "no Turkish locale (tr_TR); scripts/test.sh generates it when run as root";
     EXPECT_EQ(DosUpper('i'), 'I');
-    const ResolvedPath resolved = ResolveDosPath(root.string(), DosLocation{'C', "MENU"}, "MAIN.KAV");
+    const ResolvedPath resolved = drive.resolve(DosLocation{'C', "MENU"}, "MAIN.KAV");
     EXPECT_EQ(resolved.hostPath, root.string() + "/menu/main.kav");
     pc.dos.currentDirectory = "menu";
     EXPECT_EQ(Search("*.KAV", 0), (std::vector<std::string>{"GAMES.KAV", "MAIN.KAV"}));

@@ -23,6 +23,9 @@
 namespace korvel {
 namespace {
 
+// The number these calls report to the error handler.
+constexpr Here kCall{1};
+
 namespace fs = std::filesystem;
 
 // Lowers the process's file size limit, so that a write past it fails
@@ -66,6 +69,13 @@ struct FileChannelTest : ::testing::Test {
     FileSizeLimit limit;
 };
 
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
     const std::string before = "^Title^1^14^\r\n^(A) First^ECHO A^\r\n";
     const std::string unended = before.substr(0, before.size() - 2);
@@ -93,25 +103,54 @@ TEST_F(FileChannelTest, AFailedWriteIsUndoneAndTheRetryWritesTheLineOnce) {
             code = ErrorCode(pc);
             limit.lift();  // the disk has room again: retry
         });
-        OpenFile(pc, "MENU.KAV", c.mode);
+        OpenFile(pc, "MENU.KAV", c.mode, kCall);
         // Room for a few bytes of the line only.
         limit.set(c.start.size() + 5);
-        WriteLine(pc, line);
+        WriteLine(pc, line, kCall);
         limit.lift();
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         EXPECT_EQ(failures, 1) << c.mode;
         EXPECT_EQ(code, dos_error::kDiskFull) << c.mode;  // a file too large, like a full disk
         EXPECT_EQ(read("MENU.KAV"), c.expected) << c.mode << " " << c.file;
     }
 }
 
+// An append to a file larger than the file size limit allows, with more
+// after its Ctrl+Z, fails as a full disk does and leaves the file exactly
+// as it was until the retry finds room; then the line goes in once, the
+// mode stays and nothing is left beside the file.
+TEST_F(FileChannelTest, AnAppendPastTheSizeLimitLeavesTheFileAsItWas) {
+    const std::string text = "^Title^1^14^\r\n^(A) First^ECHO A^\r\n";
+    const std::string rest = "\x1A" + std::string(5904 - text.size() - 1, 'z');
+    std::ofstream(root / "MENU.KAV", std::ios::binary) << text << rest;
+    ASSERT_EQ(chmod((root / "MENU.KAV").c_str(), 0640), 0);
+    int code = 0;
+    bool asItWas = false;
+    SetErrorHandler(pc, [&] {
+        code = ErrorCode(pc);
+        asItWas = read("MENU.KAV") == text + rest;
+        limit.lift();
+    });
+    limit.set(4096);
+    OpenFile(pc, "MENU.KAV", 'A', kCall);
+    WriteLine(pc, "^(B) Second^ECHO B^", kCall);
+    CloseFiles(pc, kCall);
+    EXPECT_EQ(code, dos_error::kDiskFull);
+    EXPECT_TRUE(asItWas);
+    EXPECT_EQ(read("MENU.KAV"), text + "^(B) Second^ECHO B^\r\n" + rest);
+    EXPECT_EQ(NamesIn(root), std::vector<std::string>{"MENU.KAV"});
+    struct stat info {};
+    ASSERT_EQ(stat((root / "MENU.KAV").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST_F(FileChannelTest, AFailureWithoutAHandlerEndsTheProgramAndDropsTheUnfinishedFile) {
     std::ofstream(root / "TEMP.BAT", std::ios::binary) << "OLD\r\n";
-    OpenFile(pc, "TEMP.BAT", 'O');
-    WriteLine(pc, "NEW");
+    OpenFile(pc, "TEMP.BAT", 'O', kCall);
+    WriteLine(pc, "NEW", kCall);
     host.setFault(FileOp::Close, dos_error::kPermissionDenied);
     try {
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         ADD_FAILURE() << "CloseFiles returned";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, kExitFailure);
@@ -122,12 +161,6 @@ TEST_F(FileChannelTest, AFailureWithoutAHandlerEndsTheProgramAndDropsTheUnfinish
     EXPECT_EQ(read("TEMP.BAT"), "OLD\r\n");
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Whether this folder's file system gives unnamed files that can be linked in.
 bool UnnamedFilesIn(const fs::path& folder) {
@@ -167,15 +200,14 @@ TEST_F(FileChannelTest, OutputIsWrittenUnnamedOrUnderAScratchNameAndReplacesWhat
             if (planted == Planted::Link) fs::create_symlink(elsewhere, folder / "TEMP.BAT");
             if (planted == Planted::DanglingLink) fs::create_symlink(root / "NOWHERE", folder / "TEMP.BAT");
             const std::vector<std::string> before = NamesIn(folder);
-            host.clearFaults();
-            if (refused) host.setFault(FileOp::CreateUnnamed, 1);
+            host.setUnnamedFiles(refused ? UnnamedFiles::Refused : UnnamedFiles::Used);
 
             pc.dos.currentDirectory = "C";
-            OpenFile(pc, "TEMP.BAT", 'O');
-            WriteLine(pc, "ECHO OFF");
-            WriteLine(pc, "CD\\");
+            OpenFile(pc, "TEMP.BAT", 'O', kCall);
+            WriteLine(pc, "ECHO OFF", kCall);
+            WriteLine(pc, "CD\\", kCall);
             const std::vector<std::string> whileWriting = NamesIn(folder);
-            CloseFiles(pc);
+            CloseFiles(pc, kCall);
 
             if (refused) {
                 EXPECT_EQ(whileWriting.size(), before.size() + 1);  // the scratch file
@@ -203,8 +235,8 @@ TEST_F(FileChannelTest, KillWhileWritingLeavesNoFileBehind) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            OpenFile(pc, "TEMP.BAT", 'O');
-            WriteLine(pc, "ECHO HALF");
+            OpenFile(pc, "TEMP.BAT", 'O', kCall);
+            WriteLine(pc, "ECHO HALF", kCall);
             raise(SIGKILL);
             _exit(0);
         }
@@ -239,33 +271,33 @@ TEST_F(FileChannelTest, AppendingTellsWhetherTheTextIsUtf8) {
     };
     for (const Case& c : cases) {
         std::ofstream(root / "MENU.KAV", std::ios::binary | std::ios::trunc) << c.file;
-        OpenFile(pc, "MENU.KAV", 'A');
+        OpenFile(pc, "MENU.KAV", 'A', kCall);
         EXPECT_EQ(AppendingToUtf8Text(pc), c.utf8) << c.file.substr(0, 20);
-        CloseFiles(pc);
+        CloseFiles(pc, kCall);
         EXPECT_EQ(read("MENU.KAV"), c.file);
         EXPECT_FALSE(AppendingToUtf8Text(pc));
     }
 }
 
-// What cannot be appended to safely is refused and left alone: a FIFO
-// (which would block), and a file with more after its end-of-text mark
-// than is kept to write it again.
-TEST_F(FileChannelTest, AppendRefusesWhatItCannotAppendToSafely) {
+// A FIFO, which would block, is refused and left alone; whatever follows
+// the end-of-text mark, however long, is kept after the new line.
+TEST_F(FileChannelTest, AppendRefusesAFifoAndKeepsAnyTailAfterTheMark) {
     ASSERT_EQ(mkfifo((root / "FIFO.KAV").c_str(), 0600), 0);
-    const std::string longTail = "^Menu^\r\n\x1A" + std::string(100 * 1024, 'z');
-    std::ofstream(root / "TAIL.KAV", std::ios::binary) << longTail;
-    for (const char* name : {"FIFO.KAV", "TAIL.KAV"}) {
-        SCOPED_TRACE(name);
-        int code = 0;
-        SetErrorHandler(pc, [&] {
-            code = ErrorCode(pc);
-            throw ProgramEnd{kExitFailure};
-        });
-        EXPECT_THROW(OpenFile(pc, name, 'A'), ProgramEnd);
-        EXPECT_EQ(code, dos_error::kPathFileAccess);
-        pc.dos.channel = FileChannel{};
-    }
-    EXPECT_EQ(read("TAIL.KAV"), longTail);
+    int code = 0;
+    SetErrorHandler(pc, [&] {
+        code = ErrorCode(pc);
+        throw ProgramEnd{kExitFailure};
+    });
+    EXPECT_THROW(OpenFile(pc, "FIFO.KAV", 'A', kCall), ProgramEnd);
+    EXPECT_EQ(code, dos_error::kPathFileAccess);
+    EXPECT_EQ(NamesIn(root), std::vector<std::string>{"FIFO.KAV"});
+
+    const std::string tail = "\x1A" + std::string(300 * 1024, 'z');  // several blocks of reading
+    std::ofstream(root / "TAIL.KAV", std::ios::binary) << "^Menu^\r\n" << tail;
+    OpenFile(pc, "TAIL.KAV", 'A', kCall);
+    WriteLine(pc, "^(A) New^ECHO NEW^", kCall);
+    CloseFiles(pc, kCall);
+    EXPECT_EQ(read("TAIL.KAV"), "^Menu^\r\n^(A) New^ECHO NEW^\r\n" + tail);
 }
 
 }  // namespace

@@ -1,18 +1,12 @@
 // The block reader under every way a file can be cut into reads: each text
 // gives the same lines whatever the block size and however few bytes a read
 // brings; a line past the cap keeps its first kLineCap bytes; a failed read
-// is reported and the next call goes on where it stopped; a file that is
-// not a regular file is refused without a read.
+// is reported and the next call goes on where it stopped.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +15,6 @@
 
 namespace korvel {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A source handing out text, at most chunk bytes a read.
 ByteSource TextSource(const std::string& text, std::size_t chunk) {
@@ -191,50 +183,6 @@ TEST(LineReader, FollowsTheBytesForUtf8AcrossBlocks) {
             AllLines(reader, TextSource(c.text, block));
             EXPECT_EQ(reader.encoding.IsUtf8(), c.utf8) << testing::PrintToString(c.text) << " block " << block;
         }
-}
-
-struct ScratchFolder {
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "korvel-reader-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() { fs::remove_all(path); }
-    fs::path path;
-};
-
-// A FIFO with no writer, a link to /dev/zero, a directory: each refused at
-// once, none of them read.  A sparse file of 4 GB is a regular file.
-TEST(OpenRegularText, RefusesWhatIsNotARegularFileWithoutBlocking) {
-    ScratchFolder folder;
-    const fs::path fifo = folder.path / "PIPE.KAV";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path zero = folder.path / "ZERO.KAV";
-    fs::create_symlink("/dev/zero", zero);
-    const fs::path sparse = folder.path / "SPARSE.KAV";
-    std::ofstream(sparse).close();
-    fs::resize_file(sparse, 4ull << 30);
-    struct Case {
-        fs::path path;
-        bool opens;
-        std::string reason;
-    };
-    const Case cases[] = {
-        {fifo, false, "not a regular file"},
-        {zero, false, "not a regular file"},
-        {folder.path, false, "not a regular file"},
-        {folder.path / "NONE.KAV", false, "cannot be opened: No such file or directory"},
-        {sparse, true, ""},
-    };
-    for (const Case& c : cases) {
-        const OpenedText opened = OpenRegularText(c.path.string());
-        EXPECT_EQ(opened.fd >= 0, c.opens) << c.path;
-        if (opened.fd >= 0) {
-            EXPECT_EQ(fcntl(opened.fd, F_GETFL) & O_NONBLOCK, 0) << c.path;
-            close(opened.fd);
-        } else {
-            EXPECT_EQ(OpenFailureReason(opened), c.reason) << c.path;
-        }
-    }
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ TEST(CheckMenuSource, GivesEachProblemOnItsLine) {
          {"M.KAV:2: warning: text after the last ~ is dropped: \"two\""}},
         {"a 27th selection", kHeader + Selections(27) + "not even read\r\n",
          {"M.KAV:28: warning: a selection beyond the 26th is ignored, with every line after it"}},
+        {"exactly 19 commands, the most a line holds", kHeader + "^Item^" + Fields(19, "ECHO") + "^\r\n", {}},
         {"more than 19 commands", kHeader + "^Item^" + Fields(20, "ECHO") + "^\r\n",
          {"M.KAV:2: warning: more than 19 commands; the rest are dropped"}},
         {"more than 20 explanation lines", kHeader + Selections(1) + "~" + std::string(21 * 2 - 1, '~') + "~\r\n",
@@ -192,7 +193,7 @@ TEST(CheckMenuFiles, NamesTheFileAsGivenAndFailsOnlyOnErrors) {
     EXPECT_TRUE(CheckMenuFile(lower.string()).empty());
     const std::vector<Finding> named = CheckMenuFile(text.string());
     ASSERT_EQ(named.size(), 1u);
-    EXPECT_EQ(named[0].text, text.string() + ": warning: the name of a menu file ends in KAV");
+    EXPECT_EQ(named[0].text, text.string() + ": warning: does not end in KAV");
     EXPECT_EQ(CheckMenuFiles({text.string()}), 0);
     const std::vector<Finding> missing = CheckMenuFile((folder / "NONE.KAV").string());
     ASSERT_EQ(missing.size(), 1u);

@@ -126,8 +126,8 @@ TEST(MenuParser, LongLineAndOddBytes) {
 TEST(MenuSettings, NumbersRoundHalvesToEven) {
     const LoadedMenu menu = Parse({"^T^7.5^6.5^abc^ 12^-3^2.5x^"});
     const int expected[] = {8, 6, 0, 12, -3, 2};
-    for (int s = 1; s <= 6; ++s) EXPECT_EQ(menu.S(s), expected[s - 1]) << "S" << s;
-    EXPECT_EQ(menu.S(7), 0);  // missing settings stay 0
+    for (int s = 1; s <= 6; ++s) EXPECT_EQ(menu.settings[s], expected[s - 1]) << "S" << s;
+    EXPECT_EQ(menu.setting(Setting::SelectionColour), 0);  // missing settings stay 0
 }
 
 TEST(Password, DecodingAndSanitising) {
@@ -182,7 +182,7 @@ TEST(MenuModel, ClearingInPlaceLeavesNothingOfTheLastMenu) {
     ConvertSettings(menu);
     menu.clear();
     EXPECT_EQ(menu.selectionCount, -1);
-    EXPECT_EQ(menu.S(1), 0);
+    EXPECT_EQ(menu.setting(Setting::ScreenBackground), 0);
     for (const MenuEntry& entry : menu.entries) {
         EXPECT_EQ(entry.passwordField, "");
         for (int k = 1; k <= kCaretFields; ++k) EXPECT_EQ(entry.displayFields[k], "");

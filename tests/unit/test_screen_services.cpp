@@ -9,6 +9,7 @@
 #include "screen/conversions.h"
 #include "screen/direct_video.h"
 #include "screen/keyboard.h"
+#include "screen/saved_screen.h"
 
 namespace korvel {
 namespace {
@@ -102,6 +103,36 @@ TEST_F(VideoTest, SaveRectThenRestoreRectPutsBackExactly) {
     ScreenImage after{};
     SaveScreen(pc, after, 0, 0);
     EXPECT_EQ(before, after);
+}
+
+// A pop-up's saved screen: whatever the pop-up drew, the screen under it
+// comes back when it returns, from any point of it.  An exception that
+// leaves it ends the run, and the screen the end drew stays.
+TEST_F(VideoTest, ASavedScreenComesBackOnReturnAndStaysCoveredAtTheEnd) {
+    PrintAt(pc, "MENU", 1, 1, 0x1E, 0, 0);
+    ScreenImage menu{};
+    const auto popUp = [&](bool returnEarly) {
+        const SavedScreen covered(pc, menu);
+        PrintAt(pc, "HELP", 1, 1, 0x70, 0, 0);
+        if (returnEarly) return;
+        PrintAt(pc, "MORE", 2, 1, 0x70, 0, 0);
+    };
+    for (const bool early : {true, false}) {
+        popUp(early);
+        EXPECT_EQ(cell(1, 1), 'M') << early;
+        EXPECT_EQ(attr(1, 1), 0x1E) << early;
+        EXPECT_EQ(cell(2, 1), 0) << early;
+    }
+    EXPECT_EQ(menu[0], 'M');  // the image holds the screen that was covered
+
+    EXPECT_THROW(
+        {
+            const SavedScreen covered(pc, menu);
+            PrintAt(pc, "BYE", 1, 1, 0x07, 0, 0);
+            throw ProgramEnd{kExitFailure};
+        },
+        ProgramEnd);
+    EXPECT_EQ(cell(1, 1), 'B');
 }
 
 TEST_F(VideoTest, PrintAtRunsOnIntoTheNextRowAndEmptyWritesNothing) {
