@@ -362,13 +362,21 @@ line "PSS KiB each, among $many copies" many.many_pss_kb_each %.0f "<= 0.5x dial
 line "  of it heap, stack, anonymous KiB" many.many_anon_kb_each %.0f "-"
 line "peak RSS, VmHWM (KiB)" starts.peak_rss_kb %.0f "-"
 echo
-printf '%-34s %16s %12s %16s   %s\n' "korvel reading a menu file" "load+paint ms" "MB/s" "peak RSS KiB" "aim"
+printf '%-34s %16s %12s %16s   %s\n' "korvel reading a menu file" "load+paint ms" "MB/s" "peak RSS KiB" "aim, for the largest"
+least_rss="" rate=""
 for mb in $sizes; do
     ms=$(part "read$mb" starts.first_paint_ms 1)
+    rss=$(part "read$mb" starts.peak_rss_kb 1)
+    [ -n "$least_rss" ] || least_rss=$rss
     rate=$(awk -v b="$(part "read$mb" starts.bytes 1)" -v ms="$ms" 'BEGIN { if (ms + 0 > 0) printf "%.0f", b / 1048576 / (ms / 1000); else print "-" }')
-    printf '%-34s %16s %12s %16s   %s\n' "  $mb MB of explanation lines" "$(cell "read$mb" starts.first_paint_ms %.1f)" "$rate" \
-        "$(cell "read$mb" starts.peak_rss_kb %.0f)" ">= 500 MB/s, RSS flat"
+    printf '%-34s %16s %12s %16s\n' "  $mb MB of explanation lines" "$(cell "read$mb" starts.first_paint_ms %.1f)" "$rate" \
+        "$(cell "read$mb" starts.peak_rss_kb %.0f)"
 done
+# Flat: the largest file's peak within a tenth of the smallest's.
+awk -v rate="$rate" -v most="$rss" -v least="$least_rss" 'BEGIN {
+    if (rate == "" || rate == "-") exit
+    printf "%-34s %s\n", "  >= 500 MB/s", (rate + 0 >= 500 ? "yes" : "NO")
+    printf "%-34s %s\n", "  peak RSS flat (within 10%)", (most + 0 <= 1.1 * least ? "yes" : "NO") }'
 echo
 for name in "${names[@]}"; do
     present "$name" || continue
