@@ -166,24 +166,28 @@ static double wall_fraction(void)
     return t.tv_nsec / 1e9;
 }
 
-/* minflt + majflt of /proc/PID/stat (fields 10 and 12), or -1. */
-static long long page_faults(pid_t pid)
+/* Fields 4 to 3 + count of /proc/PID/stat (those after the name and the
+   state) into values; 0 when the process is gone. */
+static int stat_fields(pid_t pid, long long* values, int count)
 {
     char path[64], text[4096];
     snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
     FILE* f = fopen(path, "r");
-    if (!f) return -1;
+    if (!f) return 0;
     size_t n = fread(text, 1, sizeof text - 1, f);
     fclose(f);
     text[n] = '\0';
     char* p = strrchr(text, ')');
-    if (!p || !(p = strchr(p + 2, ' '))) return -1; /* past the state (field 3) */
-    long long faults = 0;
-    for (int field = 4; field <= 12; ++field) {
-        long long value = strtoll(p, &p, 10);
-        if (field == 10 || field == 12) faults += value;
-    }
-    return faults;
+    if (!p || !(p = strchr(p + 2, ' '))) return 0; /* past the state */
+    for (int i = 0; i < count; ++i) values[i] = strtoll(p, &p, 10);
+    return 1;
+}
+
+/* minflt + majflt (fields 10 and 12), or -1. */
+static long long page_faults(pid_t pid)
+{
+    long long fields[9];
+    return stat_fields(pid, fields, 9) ? fields[10 - 4] + fields[12 - 4] : -1;
 }
 
 /* A counter of the child's page faults from its execve on, as perf counts
@@ -422,32 +426,11 @@ static int end_program(void)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-/* utime + stime in clock ticks, from /proc/PID/stat. */
+/* utime + stime (fields 14 and 15) in clock ticks, or -1. */
 static long long cpu_ticks(pid_t pid)
 {
-    char path[64], text[4096];
-    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
-    FILE* f = fopen(path, "r");
-    if (!f) return -1;
-    size_t n = fread(text, 1, sizeof text - 1, f);
-    fclose(f);
-    text[n] = '\0';
-    char* p = strrchr(text, ')');
-    if (!p) return -1;
-    ++p;
-    /* Fields after the name start at 3 (state); utime is 14, stime 15. */
-    long long utime = 0, stime = 0;
-    for (int field = 3; field <= 15; ++field) {
-        long long value = strtoll(p, &p, 10);
-        if (field == 3) { /* state is a letter */
-            while (*p == ' ') ++p;
-            ++p;
-            continue;
-        }
-        if (field == 14) utime = value;
-        if (field == 15) stime = value;
-    }
-    return utime + stime;
+    long long fields[12];
+    return stat_fields(pid, fields, 12) ? fields[14 - 4] + fields[15 - 4] : -1;
 }
 
 /* Run time on a CPU in ns, from /proc/PID/schedstat, or -1. */

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/descriptor_write.h"
@@ -66,10 +67,37 @@ struct LeaveState {
 };
 LeaveState gLeave;
 
+// A signal's action before the handler came, kept in as few bytes as
+// it takes to put it back (the C library's signal set is 128 bytes, of
+// which the kernel uses 8): the table for every signal stays within one
+// page, which the first page's start touches anyway.
 struct SavedAction {
     bool installed = false;
-    struct sigaction action {};
+    int flags = 0;
+    void (*handler)(int) = nullptr;  // the handler field, sa_sigaction's too
+    std::uint64_t mask = 0;          // signal n as bit n - 1
 };
+
+SavedAction Saved(const struct sigaction& action) {
+    SavedAction saved;
+    saved.installed = true;
+    saved.flags = action.sa_flags;
+    saved.handler = action.sa_handler;
+    for (int signal = 1; signal < NSIG && signal <= 64; ++signal)
+        if (sigismember(&action.sa_mask, signal) == 1) saved.mask |= std::uint64_t{1} << (signal - 1);
+    return saved;
+}
+
+void PutBack(int signal, const SavedAction& saved) {
+    struct sigaction action {};
+    action.sa_handler = saved.handler;
+    action.sa_flags = saved.flags;
+    sigemptyset(&action.sa_mask);
+    for (int n = 1; n < NSIG && n <= 64; ++n)
+        if ((saved.mask >> (n - 1)) & 1) sigaddset(&action.sa_mask, n);
+    sigaction(signal, &action, nullptr);
+}
+
 std::array<SavedAction, NSIG> gSavedActions{};
 // The signal mask before the terminal was taken, and the one a wait for
 // input uses: the same, with a resize let through.  The signals the host
@@ -147,8 +175,8 @@ void Install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
-    SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
-    saved.installed = sigaction(signal, &action, &saved.action) == 0;
+    struct sigaction before {};
+    if (sigaction(signal, &action, &before) == 0) gSavedActions[static_cast<std::size_t>(signal)] = Saved(before);
 }
 
 // As Install, but a signal that was ignored stays ignored: the handler
@@ -156,8 +184,8 @@ void Install(int signal, void (*handler)(int)) {
 void InstallUnlessIgnored(int signal, void (*handler)(int)) {
     Install(signal, handler);
     SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
-    if (!saved.installed || saved.action.sa_handler != SIG_IGN) return;
-    sigaction(signal, &saved.action, nullptr);
+    if (!saved.installed || saved.handler != SIG_IGN) return;
+    PutBack(signal, saved);
     saved.installed = false;
 }
 
@@ -233,7 +261,7 @@ void ReleaseSignals() {
     for (int signal = 1; signal < NSIG; ++signal) {
         SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
         if (!saved.installed) continue;
-        sigaction(signal, &saved.action, nullptr);
+        PutBack(signal, saved);
         saved.installed = false;
     }
     if (gMaskTaken) sigprocmask(SIG_UNBLOCK, &gMaskAdded, nullptr);
