@@ -225,29 +225,31 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-// The folders in the order they are searched.
+// The folders in the order they are searched, each once.
 std::vector<std::string> SearchedFolders() {
     std::vector<std::string> folders;
+    const auto add = [&folders](std::string folder) {
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    };
     // A program with other rights than its user's takes no folder the user names.
     const bool ownRights = getauxval(AT_SECURE) == 0;
     const char* terminfo = ownRights ? std::getenv("TERMINFO") : nullptr;
-    if (terminfo != nullptr && *terminfo != '\0') folders.emplace_back(terminfo);
+    if (terminfo != nullptr) add(terminfo);
     const char* home = ownRights ? std::getenv("HOME") : nullptr;
-    if (home != nullptr && *home != '\0') folders.push_back(std::string(home) + "/.terminfo");
+    if (home != nullptr && *home != '\0') add(std::string(home) + "/.terminfo");
     const char* dirs = ownRights ? std::getenv("TERMINFO_DIRS") : nullptr;
-    if (dirs == nullptr || *dirs == '\0') {
-        folders.insert(folders.end(), kSystemFolders.begin(), kSystemFolders.end());
-        return folders;
+    if (dirs != nullptr && *dirs != '\0') {
+        std::string_view rest(dirs);
+        for (;;) {
+            const std::size_t colon = rest.find(':');
+            const std::string_view folder = rest.substr(0, colon);
+            add(folder.empty() ? std::string(kSystemFolders.front()) : std::string(folder));
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
     }
-    std::string_view rest(dirs);
-    for (;;) {
-        const std::size_t colon = rest.find(':');
-        const std::string_view folder = rest.substr(0, colon);
-        if (folder.empty()) folders.insert(folders.end(), kSystemFolders.begin(), kSystemFolders.end());
-        else folders.emplace_back(folder);
-        if (colon == std::string_view::npos) break;
-        rest.remove_prefix(colon + 1);
-    }
+    for (const char* folder : kSystemFolders) add(folder);
     return folders;
 }
 

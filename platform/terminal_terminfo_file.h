@@ -42,8 +42,8 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes, const Terminf
 
 // The bytes of the description of type, from the first folder that has
 // it, searched as the curses library searches them: TERMINFO, ~/.terminfo,
-// each of TERMINFO_DIRS (an empty one: the system's folders), then the
-// system's folders; in each under the type's first letter, then in each
+// each of TERMINFO_DIRS (an empty one: /etc/terminfo), then the system's
+// folders, each once; in each under the type's first letter, then in each
 // under that letter's hexadecimal code.  The environment is not taken in a program
 // run with other rights than its user's (set-user-ID).  Nothing for a
 // type that holds a slash or is empty, or that no folder has.

@@ -177,6 +177,25 @@ TEST_F(TerminfoFolder, TerminfoComesFirstInLetterOrHexadecimalFolders) {
     EXPECT_EQ(ReadTerminfoFile("korvel-none"), std::nullopt);
 }
 
+// TERMINFO_DIRS in its order, before the system's folders; an empty
+// entry stands for /etc/terminfo.
+TEST_F(TerminfoFolder, TerminfoDirsInTheirOrder) {
+    const std::optional<std::string> real = ReadTerminfoFile("vt100");
+    ASSERT_TRUE(real);
+    std::string other = *real;
+    other.back() ^= 1;
+    Put("first/k", "korvel-dirs", other);
+    Put("second/k", "korvel-dirs", *real);
+    Put("second/k", "korvel-second", *real);
+    unsetenv("TERMINFO");
+    const std::string first = folder_ / "first", second = folder_ / "second";
+    setenv("TERMINFO_DIRS", (first + "::" + second).c_str(), 1);
+    EXPECT_EQ(ReadTerminfoFile("korvel-dirs"), other);
+    EXPECT_EQ(ReadTerminfoFile("korvel-second"), real);
+    EXPECT_EQ(ReadTerminfoFile("vt100"), real);  // the system's folders still follow
+    unsetenv("TERMINFO_DIRS");
+}
+
 TEST_F(TerminfoFolder, NoTypeThatLeavesTheFolders) {
     const std::optional<std::string> real = ReadTerminfoFile("vt100");
     ASSERT_TRUE(real);
