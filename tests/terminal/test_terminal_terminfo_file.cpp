@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,9 @@ std::vector<std::string> SystemTypes() {
                 types.push_back(file.path().filename().string());
         }
     }
+    // A type in two folders is found in the first: compared once.
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
     return types;
 }
 
@@ -49,7 +53,12 @@ TEST(TerminfoFile, ReadsEveryCapabilityAsTheLibraryDoes) {
         SCOPED_TRACE(type);
         const std::optional<std::string> bytes = ReadTerminfoFile(type);
         int error = 0;
-        if (!bytes || setupterm(type.c_str(), -1, &error) != 0) continue;
+        if (!bytes) continue;
+        if (setupterm(type.c_str(), -1, &error) != 0) {
+            // A hard-copy or generic type is refused, its description kept.
+            if (cur_term != nullptr) del_curterm(cur_term);
+            continue;
+        }
         const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, kNames);
         ASSERT_TRUE(entry);
         for (const char* const* name = boolnames; *name; ++name)
