@@ -36,6 +36,7 @@
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
 #include "caller/shell_word.h"
+#include "caller/terminal_clear.h"
 #include "platform/batch_file_name.h"
 #include "platform/descriptor_write.h"
 #include "platform/dos_path.h"
@@ -57,7 +58,6 @@ constexpr const char* kUsage =
     "                   arguments to the open descriptor N, as shell text\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
-constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kInvalidDrive = "Invalid drive";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
 constexpr int kExitDone = 0;
@@ -154,7 +154,7 @@ bool CarryOut(BatchRun& run, const BatchLine& line) {
         case BatchCommand::EchoOn: run.echo = true; break;
         case BatchCommand::EchoOff: run.echo = false; break;
         case BatchCommand::EchoText: ShowLine(run, line.argument); break;
-        case BatchCommand::ClearScreen: Show(run, kClearScreen); break;
+        case BatchCommand::ClearScreen: ClearTerminalScreen(STDOUT_FILENO); break;
         case BatchCommand::DriveChange:
             if (line.argument[0] != run.where.currentDrive) ShowLine(run, kInvalidDrive);
             break;

@@ -1,5 +1,7 @@
 #include "platform/terminal_colours.h"
 
+#include <optional>
+
 namespace korvel {
 
 namespace {
@@ -30,46 +32,74 @@ CellStyle MonochromeStyle(std::uint8_t attribute) {
     return style;
 }
 
-// SGR codes.
-constexpr int kSgrReset = 0;
-constexpr int kSgrBold = 1;
-constexpr int kSgrUnderline = 4;
-constexpr int kSgrBlink = 5;
-constexpr int kSgrReverse = 7;
-constexpr int kSgrForeground = 30;        // + colour 0-7
-constexpr int kSgrBrightForeground = 90;  // + colour 8-15 less 8
-constexpr int kSgrBackground = 40;        // + colour 0-7
-
-int ForegroundCode(int colour) {
-    return colour < 8 ? kSgrForeground + colour : kSgrBrightForeground + colour - 8;
+int AttributeBits(const CellStyle& style, int drawable) {
+    const int bits = (style.bold ? kStyleBold : 0) | (style.underline ? kStyleUnderline : 0) |
+                     (style.blink ? kStyleBlink : 0) | (style.reverse ? kStyleReverse : 0);
+    return bits & drawable;
 }
 
-// Whether going from one style to the other turns an attribute off.
-bool TurnsOff(const CellStyle& from, const CellStyle& to) {
-    return (from.bold && !to.bold) || (from.blink && !to.blink) || (from.underline && !to.underline) ||
-           (from.reverse && !to.reverse);
+constexpr std::string_view kSgrIntroducer = "\x1b[";
+constexpr std::string_view kSgrParameterCharacters = "0123456789;";
+
+// The parameters of the SGR sequence that text starts with (what lies
+// between ESC [ and m), or nothing.
+std::optional<std::string_view> LeadingSgr(std::string_view text) {
+    if (text.substr(0, kSgrIntroducer.size()) != kSgrIntroducer) return std::nullopt;
+    const std::size_t end = text.find_first_not_of(kSgrParameterCharacters, kSgrIntroducer.size());
+    if (end == std::string_view::npos || text[end] != 'm') return std::nullopt;
+    return text.substr(kSgrIntroducer.size(), end - kSgrIntroducer.size());
+}
+
+// Where the SGR sequence that text ends with starts, or npos.
+std::size_t TrailingSgr(std::string_view text) {
+    if (text.size() < kSgrIntroducer.size() + 1 || text.back() != 'm') return std::string_view::npos;
+    const std::size_t open = text.find_last_not_of(kSgrParameterCharacters, text.size() - 2);
+    if (open == std::string_view::npos || open == 0 || text.substr(open - 1, 2) != kSgrIntroducer)
+        return std::string_view::npos;
+    return open - 1;
 }
 
 }  // namespace
 
-std::string SgrChange(const CellStyle* from, const CellStyle& to, TerminalPalette palette) {
-    const bool reset = from == nullptr || TurnsOff(*from, to);
-    std::string codes;
-    auto add = [&codes](int code) {
-        if (!codes.empty()) codes += ';';
-        codes += std::to_string(code);
-    };
-    auto turnsOn = [&](bool CellStyle::*flag) { return to.*flag && (reset || !(from->*flag)); };
-    if (reset) add(kSgrReset);
-    if (turnsOn(&CellStyle::bold)) add(kSgrBold);
-    if (turnsOn(&CellStyle::underline)) add(kSgrUnderline);
-    if (turnsOn(&CellStyle::blink)) add(kSgrBlink);
-    if (turnsOn(&CellStyle::reverse)) add(kSgrReverse);
-    if (palette != TerminalPalette::Monochrome) {
-        if (reset || from->foreground != to.foreground) add(ForegroundCode(to.foreground));
-        if (reset || from->background != to.background) add(kSgrBackground + to.background);
+void JoinStyleString(std::string& out, std::string_view piece) {
+    const std::optional<std::string_view> parameters = LeadingSgr(piece);
+    const std::size_t tail = parameters ? TrailingSgr(out) : std::string_view::npos;
+    if (tail == std::string_view::npos) {
+        out.append(piece);
+        return;
     }
-    return codes.empty() ? std::string() : "\x1b[" + codes + "m";
+    out.pop_back();  // the m
+    // ESC [ m stands for ESC [ 0 m: the reset stays one when joined.
+    if (out.size() == tail + kSgrIntroducer.size()) out += '0';
+    out += ';';
+    if (parameters->empty()) out += '0';
+    out.append(*parameters);
+    out.append(piece.substr(kSgrIntroducer.size() + parameters->size()));
+}
+
+bool AppendStyleChange(std::string& out, const StyleStrings& strings, TerminalPalette palette, const CellStyle* from,
+                       const CellStyle& to) {
+    if (from != nullptr && *from == to) return false;
+    const int toBits = AttributeBits(to, strings.attributes);
+    const int fromBits = from != nullptr ? AttributeBits(*from, strings.attributes) : 0;
+    const int turnedOn = toBits & ~fromBits;
+    bool reset = from == nullptr || (fromBits & ~toBits) != 0;
+    for (int bit = 0; bit < 4 && !reset; ++bit)
+        reset = (turnedOn & (1 << bit)) != 0 && strings.turnOn[static_cast<std::size_t>(bit)].empty();
+    const std::string& whole = strings.exactly[static_cast<std::size_t>(toBits)];
+    if (reset) {
+        JoinStyleString(out, whole);
+    } else {
+        for (int bit = 0; bit < 4; ++bit)
+            if (turnedOn & (1 << bit)) JoinStyleString(out, strings.turnOn[static_cast<std::size_t>(bit)]);
+    }
+    if (palette != TerminalPalette::Monochrome) {
+        if (reset || from->foreground != to.foreground)
+            JoinStyleString(out, strings.foreground[static_cast<std::size_t>(to.foreground & 0x0F)]);
+        if (reset || from->background != to.background)
+            JoinStyleString(out, strings.background[static_cast<std::size_t>(to.background & kColourBits)]);
+    }
+    return reset && !whole.empty();
 }
 
 TerminalPalette ChoosePalette(const char* noColour, int colours, int pairs) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvel {
 
@@ -40,12 +41,50 @@ extern const std::array<std::uint8_t, 16> kDosToAnsiColour;
 
 CellStyle StyleOfAttribute(std::uint8_t attribute, TerminalPalette palette);
 
-// The one select-graphic-rendition sequence (ESC [ ... m) that changes
-// the terminal's drawing style from *from to to: empty when nothing
-// changes, starting with a reset (0) when from is unknown (nullptr) or an
-// attribute is to be turned off.  Foreground and background go in the same
-// sequence; a monochrome palette sends no colours.
-std::string SgrChange(const CellStyle* from, const CellStyle& to, TerminalPalette palette);
+// Bits of the attributes a description can draw, as StyleStrings indexes them.
+inline constexpr int kStyleBold = 1;
+inline constexpr int kStyleUnderline = 2;
+inline constexpr int kStyleBlink = 4;
+inline constexpr int kStyleReverse = 8;
+inline constexpr int kAttributeSets = 16;
+
+// What the terminal's description names for drawing styles, each string
+// as the description holds it (delays included), read once
+// (terminal_terminfo.h).  Nothing outside these strings is ever sent for
+// a style: an attribute the description cannot both turn on and off again
+// is left out, and without colour strings no colour is sent.
+struct StyleStrings {
+    int attributes = 0;  // the bits of the attributes that can be drawn
+    // For each set of those attributes: the string that leaves exactly
+    // them on and the terminal's own colours (sgr0 and the attributes'
+    // own strings, or sgr); empty where the description has no way.
+    std::array<std::string, kAttributeSets> exactly{};
+    // The string that turns one attribute on, by bit number (bold,
+    // underline, blink, reverse); empty where only sgr sets it.
+    std::array<std::string, 4> turnOn{};
+    // Colours in the terminal's order (setaf/setab, or setf/setb given
+    // their own order); empty where the description has none.
+    std::array<std::string, 16> foreground{};
+    std::array<std::string, 8> background{};
+    // The strings that set exactly no attribute end the alternate
+    // character set, as far as the description shows.
+    bool resetEndsAlternate = false;
+};
+
+// Appends to out what changes the terminal's drawing style from *from
+// (nullptr when not known) to to; returns whether it set the attributes
+// whole (from the reset of exactly[]), after which the line-drawing set is
+// off when resetEndsAlternate says so and unknown otherwise.  Nothing is
+// appended when nothing that can be drawn changes.  Colours go only with a
+// palette that has them.  Strings that are plain SGR sequences (ESC [ ... m)
+// are joined into one.
+bool AppendStyleChange(std::string& out, const StyleStrings& strings, TerminalPalette palette, const CellStyle* from,
+                       const CellStyle& to);
+
+// Appends piece to out; where out ends with an SGR sequence and piece
+// starts with one, the two become one sequence (ESC [ 0 ; 1 m for ESC [ m
+// and ESC [ 1 m), which the terminal takes as the two.
+void JoinStyleString(std::string& out, std::string_view piece);
 
 // The colour pairs a terminal must state to show every foreground over
 // every background of the palette (1 for monochrome).

@@ -218,17 +218,18 @@ void TerminalHost::showCursor(int visibility) {
 
 // Prepares the leaving bytes for a page whose last row showing anything is
 // lastRow (from 0; -1 for none): CAN (which ends an escape sequence that a
-// signal cut short), the normal drawing, line drawing and keypad mode off,
-// the cursor shown at the start of the row below, and when the terminal has
-// no row below, the page scrolled up one row to make one; the mouse's
-// reporting off first where it was on.  A signal writes them as they are,
+// signal cut short), the normal drawing in the terminal's own colours, line
+// drawing and keypad mode off, the cursor shown at the start of the row
+// below, and when the terminal has no row below, the page scrolled up one
+// row to make one; the mouse's reporting off first where it was on.  A signal writes them as they are,
 // so a delay that would be a pause is left out.
 void TerminalHost::prepareLeaving(int lastRow) {
     const bool rowBelow = lastRow + 1 < lines_;
     TerminalOutput leaving;
     leaving.bytes = "\x18";
     if (mouseReporting_) leaving.bytes += MouseReportingBytes(false);
-    AppendPadded(leaving, description_.resetAttributes, description_.padding);
+    AppendPadded(leaving, description_.styles.exactly[0], description_.padding);
+    AppendPadded(leaving, description_.defaultColours, description_.padding);
     AppendPadded(leaving, description_.altCharsetOff, description_.padding);
     AppendPadded(leaving, description_.keypadOff, description_.padding);
     AppendPadded(leaving, description_.cursorNormal, description_.padding);
@@ -317,6 +318,10 @@ void TerminalHost::present(const Pc& pc) {
         redrawAll_ = true;
     }
     const std::uint8_t* page = pc.shownPage();
+    if (ending_ && lastShownRow(page) < 0) {
+        presentEmptyEnd(pc);
+        return;
+    }
     // Most polls find the page as it was shown: one compare settles them.
     bool changed = false;
     if (redrawAll_) {
@@ -348,6 +353,21 @@ void TerminalHost::present(const Pc& pc) {
         if (lastRow != leaveRow_) leaveBelow(lastRow);
     }
     presentCursor(pc, changed);
+}
+
+// A page that shows nothing at the end (the PC's screen cleared white on
+// black, as every end leaves it) is left as the terminal's own empty
+// screen, in its own colours: on a terminal whose background is not black
+// a black block would stay under what follows.
+void TerminalHost::presentEmptyEnd(const Pc& pc) {
+    forgetDrawing();
+    append(description_.defaultColours);
+    append(description_.clearScreen, lines_);
+    std::memcpy(shown_.data(), pc.shownPage(), kPageBytes);
+    drawnRow_ = drawnColumn_ = 0;
+    redrawAll_ = false;
+    if (leaveRow_ != -1) leaveBelow(-1);
+    presentCursor(pc, true);
 }
 
 int TerminalHost::lastShownRow(const std::uint8_t* page) const {
@@ -386,14 +406,23 @@ void TerminalHost::drawCell(int index, std::uint16_t cell) {
     const Look& look = looks_[cell >> 8];
     const Glyph& glyph = look.hidden ? glyphs_[' '] : glyphs_[cell & 0xFF];
     moveTo(row, column);
-    output_.bytes += SgrChange(drawnStyle_ ? &*drawnStyle_ : nullptr, look.style, *lookPalette_);
-    drawnStyle_ = look.style;
-    if (glyph.alternate != drawnAlternate_)
+    drawStyle(look.style);
+    if (drawnAlternate_ != glyph.alternate)
         append(glyph.alternate ? description_.altCharsetOn : description_.altCharsetOff);
     drawnAlternate_ = glyph.alternate;
     output_.bytes.append(glyph.bytes.data(), glyph.length);
     // After the terminal's last column the cursor's place depends on the terminal.
     drawnColumn_ = column + 1 < columns_ ? column + 1 : -1;
+}
+
+// A style set whole may have ended the line-drawing set too.
+void TerminalHost::drawStyle(const CellStyle& style) {
+    styleBytes_.clear();
+    const bool whole = AppendStyleChange(styleBytes_, description_.styles, *lookPalette_,
+                                         drawnStyle_ ? &*drawnStyle_ : nullptr, style);
+    append(styleBytes_);
+    drawnStyle_ = style;
+    if (whole) drawnAlternate_ = description_.styles.resetEndsAlternate ? std::optional<bool>(false) : std::nullopt;
 }
 
 void TerminalHost::moveTo(int row, int column) {
@@ -405,7 +434,7 @@ void TerminalHost::moveTo(int row, int column) {
 
 // The terminal back to its normal drawing; what it was is forgotten.
 void TerminalHost::forgetDrawing() {
-    append(description_.resetAttributes);
+    append(description_.styles.exactly[0]);
     append(description_.altCharsetOff);
     drawnStyle_.reset();
     drawnAlternate_ = false;
@@ -431,8 +460,16 @@ void TerminalHost::presentCursor(const Pc& pc, bool cellsChanged) {
         cursorRow_ = row;
         cursorColumn_ = column;
     }
+    // A cursor the terminal cannot hide waits where it disturbs nothing.
+    if (visibility == kCursorHidden && description_.cursorHidden.empty() && (cellsChanged || hiding)) parkCursor();
     showCursor(visibility);
     flushDrawing();
+}
+
+// The page's last cell, on the terminal.
+void TerminalHost::parkCursor() {
+    moveTo(TerminalRowOf(layout_, kScreenRows - 1), kScreenColumns - 1);
+    cursorRow_ = cursorColumn_ = -1;
 }
 
 // Keys already read go in first; the terminal is read again once they and
@@ -556,6 +593,7 @@ void TerminalHost::restore() {
     }
     restored_ = true;
     if (!started_) return;
+    ending_ = true;
     if (pc_ != nullptr) present(*pc_);
     leave();
 }

@@ -5,8 +5,9 @@
 // every byte the terminal gets through one output buffer that pads the
 // description's delays as tputs would (terminal_output.h).  The shown text
 // page is drawn as the code page 437 glyphs in the locale's character set,
-// one combined style sequence per change of colours, only the cells that
-// changed since the last poll, in one write.  Keys are read from the
+// in the description's own colour and attribute strings, joined where they
+// are SGR sequences (terminal_colours.h), only the cells that changed
+// since the last poll, in one write.  Keys are read from the
 // terminal in blocks and decoded into BIOS pairs (terminal_keys.h); a
 // resize comes as SIGWINCH and the size from the terminal itself.  The
 // clock is the real local time; the bell is the terminal's; tones sound on
@@ -20,8 +21,10 @@
 // a terminal type that cannot place the cursor or clear the screen is
 // refused then.  On every end (restore, destruction, a signal, a hang-up,
 // a crash) the terminal's modes are given back and the last page is left
-// on the terminal with the cursor visible below it (see
-// terminal_signals.h for the signals, stops and hang-ups).  The page is
+// on the terminal with the cursor visible below it, in the terminal's own
+// colours (see terminal_signals.h for the signals, stops and hang-ups); a
+// last page that shows nothing leaves the terminal's own empty screen.  A
+// cursor the terminal cannot hide waits in the page's last cell.  The page is
 // placed as terminal_layout.h says: whole, without its top border row at
 // 80 x 24, or replaced by a notice of the size needed.  Where the terminal
 // reports the mouse, its reports fill the PC's mouse driver (see
@@ -98,8 +101,11 @@ private:
     void settleAfterFirstPage();
     void present(const Pc& pc);
     void presentNotice(const std::uint8_t* page);
+    void presentEmptyEnd(const Pc& pc);
     void presentCursor(const Pc& pc, bool cellsChanged);
+    void parkCursor();
     void drawCell(int index, std::uint16_t cell);
+    void drawStyle(const CellStyle& style);
     void moveTo(int row, int column);
     void forgetDrawing();
     void flushDrawing();
@@ -121,11 +127,12 @@ private:
     int lines_ = 0;  // the terminal's size
     int columns_ = 0;
     // Everything the terminal is sent is gathered here and written at
-    // once; what it was last sent: its style (when known), the
-    // line-drawing set, the cursor (-1 when not known).
+    // once; what it was last sent: its style and the line-drawing set
+    // (when known), the cursor (-1 when not known).
     TerminalOutput output_;
     std::optional<CellStyle> drawnStyle_;
-    bool drawnAlternate_ = false;
+    std::optional<bool> drawnAlternate_ = false;
+    std::string styleBytes_;  // a style change, gathered before it is padded
     int drawnRow_ = -1;
     int drawnColumn_ = -1;
     std::array<Look, 256> looks_{};
@@ -135,6 +142,7 @@ private:
     bool startTried_ = false;  // a failed start is not tried again
     bool settled_ = false;     // what waits for the first page is done
     bool restored_ = false;
+    bool ending_ = false;  // the last page is being shown
     PageLayout layout_{};
     bool redrawAll_ = true;
     int cursorVisibility_ = -1;  // the cursor's look last set: hidden, normal or block

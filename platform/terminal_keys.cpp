@@ -359,6 +359,14 @@ SequenceParse ParseAltKey(std::u32string_view input) {
     return NotMine();
 }
 
+// The older form of a mouse report sends each of its three values as one
+// byte, past 0x7F for a column or row beyond 95: raw bytes, not characters
+// of the locale, which would drop them as malformed.
+bool AwaitsRawMouseByte(std::u32string_view pending) {
+    return pending.size() >= kOldMouseReportStart.size() && pending.size() < kOldMouseReportLength &&
+           pending.substr(0, kOldMouseReportStart.size()) == kOldMouseReportStart;
+}
+
 void DeliverCharacter(char32_t c, std::vector<KeyPair>& keys) {
     if (const auto key = CharacterKeyPair(c)) keys.push_back(*key);
 }
@@ -464,6 +472,11 @@ void DecodeCharacter(KeyDecoder& decoder, char32_t c, std::vector<KeyPair>& keys
 
 void DecodeBytes(KeyDecoder& decoder, std::string_view bytes, std::vector<KeyPair>& keys) {
     while (!bytes.empty()) {
+        if (AwaitsRawMouseByte(decoder.pending)) {
+            DecodeCharacter(decoder, static_cast<unsigned char>(bytes.front()), keys);
+            bytes.remove_prefix(1);
+            continue;
+        }
         wchar_t wide = 0;
         const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &decoder.shift);
         if (length == static_cast<std::size_t>(-2)) return;  // the rest comes with the next read

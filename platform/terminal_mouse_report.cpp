@@ -9,7 +9,6 @@ namespace {
 
 constexpr char32_t kEscChar = 0x1B;
 constexpr std::u32string_view kSgrStart = U"\x1b[<";
-constexpr std::u32string_view kOldStart = U"\x1b[M";
 
 // The bits of the button code.
 constexpr int kButtonBits = 0x03;
@@ -25,7 +24,6 @@ constexpr int kWheelTowards = 1;
 
 // The older form adds 32 to each value, so that it is a printable character.
 constexpr int kOldOffset = 32;
-constexpr std::size_t kOldLength = 6;
 // No terminal has a cell beyond this; larger numbers stop growing here.
 constexpr int kLargestNumber = 9999;
 // ESC [ < and three numbers of four digits with their separators and end.
@@ -94,12 +92,12 @@ MouseReportParse ParseSgrReport(std::u32string_view input) {
 // ESC [ M and three characters of 32 + a value.
 MouseReportParse ParseOldReport(std::u32string_view input) {
     std::array<int, 3> values{};
-    for (std::size_t i = kOldStart.size(); i < std::min(input.size(), kOldLength); ++i) {
+    for (std::size_t i = kOldMouseReportStart.size(); i < std::min(input.size(), kOldMouseReportLength); ++i) {
         if (input[i] < static_cast<char32_t>(kOldOffset)) return NotMine();
-        values[i - kOldStart.size()] = static_cast<int>(std::min<char32_t>(input[i] - kOldOffset, kLargestNumber));
+        values[i - kOldMouseReportStart.size()] = static_cast<int>(std::min<char32_t>(input[i] - kOldOffset, kLargestNumber));
     }
-    if (input.size() < kOldLength) return Partial();
-    return {SequenceStatus::Complete, kOldLength, ReportOf(values[0], values[1], values[2], false)};
+    if (input.size() < kOldMouseReportLength) return Partial();
+    return {SequenceStatus::Complete, kOldMouseReportLength, ReportOf(values[0], values[1], values[2], false)};
 }
 
 bool StartsWith(std::u32string_view input, std::u32string_view start) {
@@ -116,8 +114,8 @@ bool BeginsStart(std::u32string_view input, std::u32string_view start) {
 MouseReportParse ParseMouseReport(std::u32string_view input) {
     if (input.empty() || input.front() != kEscChar) return NotMine();
     if (StartsWith(input, kSgrStart)) return ParseSgrReport(input);
-    if (StartsWith(input, kOldStart)) return ParseOldReport(input);
-    if (BeginsStart(input, kSgrStart) || BeginsStart(input, kOldStart)) return Partial();
+    if (StartsWith(input, kOldMouseReportStart)) return ParseOldReport(input);
+    if (BeginsStart(input, kSgrStart) || BeginsStart(input, kOldMouseReportStart)) return Partial();
     return NotMine();
 }
 

@@ -6,7 +6,8 @@
 // 32 for a motion, 64 for the wheel (64 away from the user, 65 towards
 // him, 66 and 67 sideways) and 128 for buttons 8 to 11.  A terminal that
 // knows only the older form (mode 1000 alone) sends ESC [ M and three
-// characters: 32 + b (b 3 for a release of any button), 32 + x, 32 + y.
+// bytes: 32 + b (b 3 for a release of any button), 32 + x, 32 + y, each
+// taken as it stands whatever the locale (terminal_keys.h).
 // Example: ESC [ < 0 ; 12 ; 5 M is a left press on column 12 of row 5.
 #pragma once
 
@@ -19,6 +20,10 @@
 namespace korvel {
 
 enum class MouseAction { Press, Release, Motion, WheelUp, WheelDown, Other };
+
+// The older form's start and its whole length.
+inline constexpr std::u32string_view kOldMouseReportStart = U"\x1b[M";
+inline constexpr std::size_t kOldMouseReportLength = 6;
 
 struct MouseReport {
     MouseAction action = MouseAction::Other;

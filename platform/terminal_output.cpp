@@ -16,9 +16,15 @@ namespace {
 // A character on the line is a start bit, eight data bits and a stop bit,
 // less a bit as tputs counts it: nine bits a character.
 constexpr long kBitsPerCharacter = 9;
-// No description asks for more than a second; a longer delay is a fault
-// of the description and is cut to this.
-constexpr long kLongestDelayTenthsMs = 10000;
+// A real line's delays are milliseconds (a flash of the screen, the
+// longest of the common ones, is 100 ms): a longer one is a fault of the
+// description and is dropped, and so is one that would take the delays of
+// one write past kMostDelayTenthsMs, so that no description can hold up
+// the program (its clock, its idle logout, its signals) for long.
+constexpr long kLongestDelayTenthsMs = 1000;
+constexpr long kMostDelayTenthsMs = 2500;
+// Numbers beyond any delay stop growing here.
+constexpr long kLargestNumber = 100000;
 
 // termios speeds and their rates.
 constexpr std::array<std::pair<speed_t, long>, 18> kSpeeds = {{
@@ -28,6 +34,17 @@ constexpr std::array<std::pair<speed_t, long>, 18> kSpeeds = {{
 }};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The parts of escape sequences (ECMA-48): ESC [, parameters,
+// intermediates and a final; ESC, intermediates and a final.
+constexpr char kEscape = '\x1b';
+constexpr char kParameterFirst = 0x30;
+constexpr char kParameterLast = 0x3F;
+constexpr char kIntermediateFirst = 0x20;
+constexpr char kIntermediateLast = 0x2F;
+constexpr char kFinalFirst = 0x40;
+constexpr char kEscapeFinalFirst = 0x30;
+constexpr char kFinalLast = 0x7E;
 
 // A delay $<...>: its length in tenths of a millisecond and whether it is
 // mandatory; `length` is its whole text, 0 when text does not start one.
@@ -51,7 +68,7 @@ Delay ParseDelay(std::string_view text, int affectedLines) {
     std::size_t i = 2;
     long ms = 0;
     bool digits = false;
-    for (; i < close && IsDigit(text[i]); ++i, digits = true) ms = std::min(ms * 10 + (text[i] - '0'), kLongestDelayTenthsMs);
+    for (; i < close && IsDigit(text[i]); ++i, digits = true) ms = std::min(ms * 10 + (text[i] - '0'), kLargestNumber);
     long tenths = 0;
     if (i < close && text[i] == '.') {
         ++i;
@@ -61,22 +78,24 @@ Delay ParseDelay(std::string_view text, int affectedLines) {
         }
         while (i < close && IsDigit(text[i])) ++i;
     }
-    delay.tenthsMs = std::min(ms * 10 + tenths, kLongestDelayTenthsMs);
+    delay.tenthsMs = std::min(ms * 10 + tenths, kLargestNumber);
     for (; i < close && (text[i] == '*' || text[i] == '/'); ++i) {
         if (text[i] == '/') delay.mandatory = true;
-        else delay.tenthsMs = std::min(delay.tenthsMs * std::max(affectedLines, 1), kLongestDelayTenthsMs);
+        else delay.tenthsMs = std::min(delay.tenthsMs * std::max(affectedLines, 1), kLargestNumber);
     }
     delay.wellFormed = digits && i == close;
     return delay;
 }
 
-bool DelayWanted(const Delay& delay, const PaddingRules& rules, DelayUse use) {
+bool DelayWanted(const Delay& delay, const TerminalOutput& out, const PaddingRules& rules, DelayUse use) {
     if (!delay.wellFormed || delay.tenthsMs <= 0) return false;
+    if (delay.tenthsMs > kLongestDelayTenthsMs || out.delayTenthsMs + delay.tenthsMs > kMostDelayTenthsMs) return false;
     if (delay.mandatory || use == DelayUse::Always) return true;
     return !rules.xonXoff && rules.baud >= rules.paddingBaudRate;
 }
 
 void AppendDelay(TerminalOutput& out, long tenthsMs, const PaddingRules& rules) {
+    out.delayTenthsMs += tenthsMs;
     if (rules.noPadCharacter) {
         out.pauses.push_back({out.bytes.size(), std::chrono::microseconds(tenthsMs * 100)});
         return;
@@ -100,9 +119,39 @@ void AppendPadded(TerminalOutput& out, std::string_view capability, const Paddin
             capability.remove_prefix(2);
             continue;
         }
-        if (DelayWanted(delay, rules, use)) AppendDelay(out, delay.tenthsMs, rules);
+        if (DelayWanted(delay, out, rules, use)) AppendDelay(out, delay.tenthsMs, rules);
         capability.remove_prefix(delay.length);
     }
+}
+
+bool SendsOnlyControls(std::string_view capability) {
+    std::size_t i = 0;
+    const auto within = [&](char low, char high) {
+        return i < capability.size() && capability[i] >= low && capability[i] <= high;
+    };
+    while (i < capability.size()) {
+        const char c = capability[i];
+        if (capability.substr(i, 2) == "$<") {
+            // A delay, even a malformed one, is never sent; "$<" that starts none is text.
+            const std::size_t length = ParseDelay(capability.substr(i), 1).length;
+            if (length == 0) return false;
+            i += length;
+        } else if (c == kEscape && i + 1 < capability.size() && capability[i + 1] == '[') {
+            for (i += 2; within(kParameterFirst, kParameterLast); ++i) {}
+            for (; within(kIntermediateFirst, kIntermediateLast); ++i) {}
+            if (!within(kFinalFirst, kFinalLast)) return false;
+            ++i;
+        } else if (c == kEscape) {
+            for (++i; within(kIntermediateFirst, kIntermediateLast); ++i) {}
+            if (!within(kEscapeFinalFirst, kFinalLast)) return false;
+            ++i;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 long BaudOfSpeed(unsigned speed) {

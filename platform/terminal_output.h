@@ -10,9 +10,12 @@
 // (pb); otherwise it is dropped.  An honoured delay is filled with the pad
 // character (pc, else NUL) for as many characters as the line sends in that
 // time, or, where the terminal takes no pad character (npc), is a pause in
-// the writing.  The delay's own text never reaches the terminal, even where
-// it is malformed ($<1.2.3>, $<*>); a "$<" followed by anything but delay
-// characters and ">" is no delay and is sent as it stands, as tputs does.
+// the writing.  A delay longer than 100 ms, or one that would take the
+// delays of one write past 250 ms, is dropped: a description may come
+// from anywhere, and a real line's delays are milliseconds.  The delay's
+// own text never reaches the terminal, even where it is malformed
+// ($<1.2.3>, $<*>); a "$<" followed by anything but delay characters and
+// ">" is no delay and is sent as it stands, as tputs does.
 #pragma once
 
 #include <chrono>
@@ -41,11 +44,13 @@ struct OutputPause {
 struct TerminalOutput {
     std::string bytes;
     std::vector<OutputPause> pauses;
+    long delayTenthsMs = 0;  // the delays honoured, padded or paused, in tenths of a millisecond
 
     bool empty() const { return bytes.empty() && pauses.empty(); }
     void clear() {
         bytes.clear();
         pauses.clear();
+        delayTenthsMs = 0;
     }
 };
 
@@ -57,6 +62,12 @@ enum class DelayUse { Normal, Always };
 // padded or dropped; affectedLines multiplies a proportional delay.
 void AppendPadded(TerminalOutput& out, std::string_view capability, const PaddingRules& rules,
                   int affectedLines = 1, DelayUse use = DelayUse::Normal);
+
+// Whether capability sends nothing that the terminal shows as text: only
+// control codes, escape sequences (ESC [ ... final, ESC and intermediates
+// and a final) and delays.  A string that changes the drawing style but
+// prints text would put that text into the page.
+bool SendsOnlyControls(std::string_view capability);
 
 // The line speed in bits a second of a termios speed constant (B9600 ...),
 // 0 when it is none the system names.

@@ -256,7 +256,7 @@ std::string RunParameters(std::string_view capability, std::initializer_list<int
     return run.out;
 }
 
-bool TakesNumbers(std::string_view capability, int count) {
+bool TakesNumbers(std::string_view capability, int count, ParameterUse use) {
     if (count < 1 || count > kMostParameters) return false;
     Check check;
     check.text = capability;
@@ -265,6 +265,7 @@ bool TakesNumbers(std::string_view capability, int count) {
         if (check.next() != '%') continue;
         if (!check.more() || !CheckOperation(check)) return false;
     }
+    if (use == ParameterUse::Some) return true;
     for (int parameter = 1; parameter <= count; ++parameter)
         if (!check.named.test(static_cast<std::size_t>(parameter))) return false;
     return true;

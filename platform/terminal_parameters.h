@@ -17,10 +17,14 @@
 
 namespace korvel {
 
-// Whether capability is a parameterised string that takes exactly count
-// numeric parameters (1 to 9) in a form that cannot pop what was never
-// pushed.
-bool TakesNumbers(std::string_view capability, int count);
+// Whether a capability must use each of its parameters (cup, setaf) or
+// may leave some out (sgr, whose nine switches a terminal may lack).
+enum class ParameterUse { Each, Some };
+
+// Whether capability is a parameterised string that takes count numeric
+// parameters (1 to 9), each of them or some as use says, in a form that
+// cannot pop what was never pushed.
+bool TakesNumbers(std::string_view capability, int count, ParameterUse use = ParameterUse::Each);
 
 // The bytes of a parameterised string run with the numbers given, as the
 // curses library's tparm runs it.  Meant for a string that TakesNumbers

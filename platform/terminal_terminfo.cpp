@@ -25,7 +25,6 @@ int NumberCapability(const TerminfoEntry& entry, const char* name, int most) {
     return std::min(entry.number(name), most);
 }
 
-
 // The ASCII stand-ins for the line-drawing letters where the terminal has
 // no alternate set for them: corners, tees and crossings as "+", lines as
 // "-" and "|", and the rest as near as ASCII comes.
@@ -76,24 +75,139 @@ int StatedSize(const TerminfoEntry& entry, const char* variable, const char* cap
     return std::clamp(size, 0, kMostTerminalCells);
 }
 
-TerminalPalette ReadPalette(const TerminfoEntry& entry) {
-    // The colours are set by the host's own SGR sequences, which a terminal
-    // whose colour strings are unusable may not understand.
-    const bool coloursUsable = !CheckedCapability(entry, "setaf", 1).empty() && !CheckedCapability(entry, "setab", 1).empty();
-    if (!coloursUsable) return TerminalPalette::Monochrome;
+// A string for the drawing style, or nothing when it would print text.
+std::string StyleCapability(const TerminfoEntry& entry, const char* name) {
+    std::string value = entry.string(name);
+    if (!SendsOnlyControls(value)) value.clear();
+    return value;
+}
+
+// A parameterised string given its numbers; empty when it gives nothing.
+template <typename... Numbers>
+std::string Expanded(const std::string& capability, Numbers... numbers) {
+    return RunParameters(capability, {static_cast<int>(numbers)...});
+}
+
+// A string as the terminal receives it, its delays left out.
+std::string WithoutDelays(std::string_view capability) {
+    TerminalOutput out;
+    AppendPadded(out, capability, PaddingRules{});
+    return out.bytes;
+}
+
+// The description's colour strings: setaf and setab, which take the
+// terminal's (ANSI) order, else setf and setb, which take the PC's.
+struct ColourStrings {
+    std::string foreground;
+    bool foregroundInPcOrder = false;
+    std::string background;
+    bool backgroundInPcOrder = false;
+};
+
+// A colour string, or nothing when its code does not take one number or
+// it prints text for one of the colours.
+std::string ColourCapability(const TerminfoEntry& entry, const char* name) {
+    std::string value = CheckedCapability(entry, name, 1);
+    for (int colour = 0; colour < 16 && !value.empty(); ++colour)
+        if (!SendsOnlyControls(Expanded(value, colour))) value.clear();
+    return value;
+}
+
+ColourStrings ReadColourStrings(const TerminfoEntry& entry) {
+    ColourStrings colours;
+    colours.foreground = ColourCapability(entry, "setaf");
+    if (colours.foreground.empty()) {
+        colours.foreground = ColourCapability(entry, "setf");
+        colours.foregroundInPcOrder = true;
+    }
+    colours.background = ColourCapability(entry, "setab");
+    if (colours.background.empty()) {
+        colours.background = ColourCapability(entry, "setb");
+        colours.backgroundInPcOrder = true;
+    }
+    return colours;
+}
+
+// Without a string for each side the menu shows as on a monochrome display.
+TerminalPalette ReadPalette(const TerminfoEntry& entry, const ColourStrings& colours) {
+    if (colours.foreground.empty() || colours.background.empty()) return TerminalPalette::Monochrome;
     return ChoosePalette(std::getenv("NO_COLOR"), NumberCapability(entry, "colors", kMostColours),
                          NumberCapability(entry, "pairs", kMostColourPairs));
 }
 
+// The attributes' own strings, in the order of their style bits.
+constexpr std::array<const char*, 4> kAttributeNames = {"bold", "smul", "blink", "rev"};
+// sgr's nine switches: standout, underline, reverse, blink, dim, bold,
+// invisible, protected, alternate character set.
+constexpr int kSgrParameters = 9;
+
+std::string SgrOf(const std::string& sgr, int bits) {
+    const auto on = [bits](int bit) { return (bits & bit) != 0 ? 1 : 0; };
+    return Expanded(sgr, 0, on(kStyleUnderline), on(kStyleReverse), on(kStyleBlink), 0, on(kStyleBold), 0, 0, 0);
+}
+
+// Whether sgr, for every set of attributes, prints no text.
+bool SgrSendsOnlyControls(const std::string& sgr) {
+    for (int bits = 0; bits < kAttributeSets; ++bits)
+        if (!SendsOnlyControls(SgrOf(sgr, bits))) return false;
+    return true;
+}
+
+// An attribute is drawn where the description can turn it on and off
+// again: its own string and sgr0, or sgr.
+void ReadAttributeStrings(const TerminfoEntry& entry, StyleStrings& styles, const std::string& reset,
+                          const std::string& sgr) {
+    std::array<std::string, 4> own;
+    for (std::size_t bit = 0; bit < own.size(); ++bit) {
+        own[bit] = StyleCapability(entry, kAttributeNames[bit]);
+        const bool drawn = (!own[bit].empty() && !reset.empty()) || !sgr.empty();
+        if (drawn) styles.attributes |= 1 << bit;
+        if (drawn) styles.turnOn[bit] = own[bit];
+    }
+    for (int bits = 0; bits < kAttributeSets; ++bits) {
+        if ((bits & ~styles.attributes) != 0) continue;
+        std::string whole = reset;
+        bool complete = !reset.empty();
+        for (std::size_t bit = 0; bit < own.size() && complete; ++bit) {
+            if ((bits & (1 << bit)) == 0) continue;
+            complete = !own[bit].empty();
+            JoinStyleString(whole, own[bit]);
+        }
+        styles.exactly[static_cast<std::size_t>(bits)] = complete ? whole : SgrOf(sgr, bits);
+    }
+}
+
+StyleStrings ReadStyleStrings(const TerminfoEntry& entry, TerminalPalette palette, const ColourStrings& colours) {
+    StyleStrings styles;
+    const std::string reset = StyleCapability(entry, "sgr0");
+    std::string sgr = entry.string("sgr");
+    if (!TakesNumbers(sgr, kSgrParameters, ParameterUse::Some) || !SgrSendsOnlyControls(sgr)) sgr.clear();
+    ReadAttributeStrings(entry, styles, reset, sgr);
+    const std::string altCharsetOff = WithoutDelays(entry.string("rmacs"));
+    styles.resetEndsAlternate =
+        !altCharsetOff.empty() && WithoutDelays(styles.exactly[0]).find(altCharsetOff) != std::string::npos;
+    if (palette == TerminalPalette::Monochrome) return styles;
+    const int count = palette == TerminalPalette::Colours16 ? 16 : 8;
+    // The PC's order and the terminal's differ by the same swap both ways.
+    const auto colour = [](int ansi, bool pcOrder) { return pcOrder ? kDosToAnsiColour[ansi] : ansi; };
+    for (int ansi = 0; ansi < count; ++ansi)
+        styles.foreground[ansi] = Expanded(colours.foreground, colour(ansi, colours.foregroundInPcOrder));
+    for (int ansi = 0; ansi < 8; ++ansi)
+        styles.background[ansi] = Expanded(colours.background, colour(ansi, colours.backgroundInPcOrder));
+    return styles;
+}
+
 TerminalDescription DescriptionOf(const TerminfoEntry& entry) {
     TerminalDescription description;
-    description.palette = ReadPalette(entry);
+    const ColourStrings colours = ReadColourStrings(entry);
+    description.palette = ReadPalette(entry, colours);
+    description.styles = ReadStyleStrings(entry, description.palette, colours);
+    description.defaultColours = StyleCapability(entry, "op");
     description.cursorAddress = CheckedCapability(entry, "cup", 2);
     description.clearScreen = entry.string("clear");
     description.ability = description.cursorAddress.empty() || description.clearScreen.empty()
                               ? TerminalAbility::CannotAddress
                               : TerminalAbility::Usable;
-    description.resetAttributes = entry.string("sgr0");
     description.altCharsetOn = entry.string("smacs");
     description.altCharsetOff = entry.string("rmacs");
     const bool alternateSet = !description.altCharsetOn.empty() && !description.altCharsetOff.empty();
@@ -130,7 +244,7 @@ TerminalDescription ReadTerminalDescription() {
 }
 
 std::string CursorAddress(const TerminalDescription& description, int row, int column) {
-    return RunParameters(description.cursorAddress, {row, column});
+    return Expanded(description.cursorAddress, row, column);
 }
 
 }  // namespace korvel

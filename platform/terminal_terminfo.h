@@ -7,8 +7,9 @@
 //
 // A description may come from anywhere (TERMINFO, ~/.terminfo): a
 // parameterised string whose code does not fit its use (cup must take two
-// numbers, setaf and setab one) is treated as absent, and sizes beyond any
-// terminal's are cut to the largest that is.
+// numbers, setaf and setab one, sgr nine at most) is treated as absent, as
+// is a string for the drawing style that would print text, and sizes
+// beyond any terminal's are cut to the largest that is.
 #pragma once
 
 #include <array>
@@ -47,7 +48,8 @@ struct TerminalDescription {
     TerminalAbility ability = TerminalAbility::Unknown;
     std::string cursorAddress;    // cup, two numbers: row and column from 0
     std::string clearScreen;      // clears with the normal drawing and homes the cursor
-    std::string resetAttributes;  // sgr0
+    std::string defaultColours;   // op: the terminal's own colours
+    StyleStrings styles;          // how a cell's colours and attributes are drawn
     std::string altCharsetOn;     // smacs, rmacs: line-drawing stand-ins on and off
     std::string altCharsetOff;
     std::string enableAltCharset;  // enacs: makes the alternate set available

@@ -132,13 +132,21 @@ void WakeUp(Shell& shell) {
     ResetBlankTimer(shell);
 }
 
+// Once the menu's screen is back: the date and clock of now, before the
+// page is next shown, whatever woke it (the saved screen holds the time it
+// was saved at).
+void ShowTimeOfWaking(Shell& shell) { DrawIdleInfo(shell, shell.pc.host.now()); }
+
 // The blanked screen, from the poll at which the time came (and what that
 // poll brought) to the input that wakes it.
 void StayBlanked(Shell& shell, const MenuInput& input) {
-    const SavedScreen menuScreen(shell.pc, shell.menuImage);
-    BlankScreen(shell);
-    AwaitWakingInput(shell, input);
-    WakeUp(shell);
+    {
+        const SavedScreen menuScreen(shell.pc, shell.menuImage);
+        BlankScreen(shell);
+        AwaitWakingInput(shell, input);
+        WakeUp(shell);
+    }
+    ShowTimeOfWaking(shell);
 }
 
 // A launch from Enter that returns leaves the screen as the launch left
@@ -151,11 +159,14 @@ void LaunchHighlighted(Shell& shell) {
         Beep(shell.pc);
         return;
     }
-    const SavedScreen menuScreen(shell.pc, shell.menuImage);
-    shell.screenBlanked = true;
-    Launch(shell, selection);
-    AwaitWakingInput(shell, {});
-    WakeUp(shell);
+    {
+        const SavedScreen menuScreen(shell.pc, shell.menuImage);
+        shell.screenBlanked = true;
+        Launch(shell, selection);
+        AwaitWakingInput(shell, {});
+        WakeUp(shell);
+    }
+    ShowTimeOfWaking(shell);
 }
 
 constexpr std::array<DispatchRow, 11> kDispatchTable = {{

@@ -3,35 +3,15 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
-#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/terminal_signals.h"
+
 namespace korvel {
 
 namespace {
-
-// The terminal's modes while a password is read without echo, so that an
-// ending signal can put them back before the program goes.  A signal that
-// was ignored when the program started stays ignored.
-termios savedModes{};
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void RestoreEchoAndEnd(int signal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void CatchEndingSignals(void (*handler)(int)) {
-    for (const int signal : kEndingSignals) {
-        struct sigaction before {};
-        sigaction(signal, nullptr, &before);
-        if (before.sa_handler != SIG_IGN) std::signal(signal, handler);
-    }
-}
 
 // Wipes bytes of a secret's storage that are given up.
 void Wipe(char* from, std::size_t count) {
@@ -76,20 +56,25 @@ PasswordRead ReadBoundedLine(std::size_t longestBytes, std::string& line) {
 }  // namespace
 
 PasswordRead ReadPasswordLine(std::size_t longestBytes, std::string& line) {
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedModes) == 0;
+    termios modesBefore{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modesBefore) == 0;
     if (terminal) {
-        termios quiet = savedModes;
+        termios quiet = modesBefore;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
-        CatchEndingSignals(RestoreEchoAndEnd);
+        // The menu's own way of leaving the terminal: every ending signal,
+        // a stop and a continue keep the echo right.
+        TakeOverSignals(modesBefore);
+        TakeOverLateSignals();
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        NoteProgramModes(quiet);
         std::fputs("Password: ", stderr);
     }
     const PasswordRead read = ReadBoundedLine(longestBytes, line);
     if (terminal) {
         const int readError = errno;
-        tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-        CatchEndingSignals(SIG_DFL);
+        GiveTerminalBack();
+        ReleaseSignals();
         errno = readError;
     }
     return read;

@@ -1,6 +1,8 @@
 // Reading a password from standard input for --password: on a terminal it
-// is asked for on stderr and not echoed, and a signal that ends the program
-// meanwhile puts the terminal's echo back first.
+// is asked for on stderr and not echoed, and the terminal is left as the
+// menu leaves it (terminal_signals.h): a signal that ends the program
+// meanwhile puts its modes back first, a stop gives them back until the
+// continue.
 #pragma once
 
 #include <cstddef>

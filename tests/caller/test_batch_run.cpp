@@ -96,6 +96,29 @@ TEST_F(BatchRun, EchoFormsAndThePrompt) {
     EXPECT_EQ(o.report, root_.string() + "|0|0|");
 }
 
+// CLS clears the screen with the terminal description's own clear, its
+// delays left out where the description has flow control; a type without
+// a description gets nothing, and the lines around it run.
+TEST_F(BatchRun, ClearScreenAsTheDescriptionSays) {
+    WriteBatch({"@ECHO OFF", "ECHO before", "CLS", "ECHO after"}, root_);
+    struct Case {
+        const char* type;
+        std::string clear;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "\x1b[H\x1b[2J"},
+        {"vt52", "\x1bH\x1bJ"},
+        {"vt100", "\x1b[H\x1b[J"},
+        {"dumb", ""},
+        {"no-such-terminal", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Run(root_, "", std::string("LC_ALL=C TERM=") + c.type);
+        EXPECT_EQ(o.status, 0) << o.errors;
+        EXPECT_EQ(o.shown, "before\n" + c.clear + "after\n") << c.type;
+    }
+}
+
 TEST_F(BatchRun, ChangeDirectoryMatchesNamesWithoutCase) {
     fs::create_directories(root_ / "Work" / "Deeper");
     const std::string dosRoot = DosDirectoryText('C', DosDirectoryOf("/", root_.string()));  // C:\TMP\CALLER-...

@@ -64,11 +64,15 @@ listen_to_syslog() {
     chmod 666 /dev/log
 }
 
-# korvel's messages received, as "PRIORITY korvel: TEXT" lines: the
-# timestamp and the process number taken out (other programs, tmux among
-# them, may log too).
+# korvel's messages received since the last forget_syslog, as "PRIORITY
+# korvel: TEXT" lines: the timestamp and the process number taken out
+# (other programs, tmux among them, may log too).  The listener's file is
+# never emptied under it (it would go on writing where it was).
+SYSLOG_SEEN=0
+forget_syslog() { SYSLOG_SEEN=$(wc -l <"$WORK/syslog"); }
 syslog_messages() {
-    grep -aE '^<[0-9]+>.{15} korvel\[[0-9]+\]: ' "$WORK/syslog" | sed -E 's/^<([0-9]+)>.{15} korvel\[[0-9]+\]: /\1 korvel: /'
+    tail -n +$((SYSLOG_SEEN + 1)) "$WORK/syslog" | grep -aE '^<[0-9]+>.{15} korvel\[[0-9]+\]: ' |
+        sed -E 's/^<([0-9]+)>.{15} korvel\[[0-9]+\]: /\1 korvel: /'
 }
 
 # Undoes every mount below $WORK, innermost first, so that removing $WORK

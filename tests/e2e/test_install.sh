@@ -1,7 +1,7 @@
 #!/bin/bash
 # `cmake --install` into a fresh prefix: exactly the four programs in bin,
 # the five man pages with this version, the demo menus, the login shell's
-# settings file (kept when one is in place); the installed
+# settings file and default menu (kept when in place); the installed
 # programs run from there; the uninstall target takes everything away again.
 SOCKET=korvel-install
 . "$(dirname "$0")/e2e_lib.sh"
@@ -27,6 +27,7 @@ expected="bin/korvel
 bin/korvel-batch
 bin/korvel-login
 bin/menu
+etc/korvel/MAIN.KAV
 etc/korvel/login.conf
 share/doc/korvel/examples/GAMES.KAV
 share/doc/korvel/examples/MAIN.KAV
@@ -52,12 +53,13 @@ for page in man1/korvel.1 man1/menu.1 man1/korvel-batch.1 man1/korvel-login.1 ma
 done
 
 cmp -s "$SRC_DIR/caller/login.conf" "$PREFIX/etc/korvel/login.conf" || fail "the installed login.conf differs from caller/login.conf"
+cmp -s "$SRC_DIR/caller/MAIN.KAV" "$PREFIX/etc/korvel/MAIN.KAV" || fail "the installed default menu differs from caller/MAIN.KAV"
 grep -v '^#' "$PREFIX/etc/korvel/login.conf" | grep -q '[^[:space:]]' && fail "the installed login.conf sets a key"
 # An administrator's settings stay through a second install.
 echo 'commands = allow' >"$PREFIX/etc/korvel/login.conf"
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; fail "the second cmake --install failed"; }
 [ "$(cat "$PREFIX/etc/korvel/login.conf")" = 'commands = allow' ] || fail "a second install replaced the login.conf in place"
-rm "$PREFIX/etc/korvel/login.conf"
+rm "$PREFIX/etc/korvel/login.conf" "$PREFIX/etc/korvel/MAIN.KAV"
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; fail "the third cmake --install failed"; }
 
 # The installed script runs the installed menu on the installed demo: a

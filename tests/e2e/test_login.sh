@@ -9,13 +9,21 @@
 # syslog on a /dev/log of its own (private_mounts.sh); sshd runs there too,
 # so that the sessions log to the test.
 #
-# Shown: ssh with a command, scp, sftp and port forwarding are refused;
-# the menu appears; F4 only beeps under --no-setup; Ctrl+C, Ctrl+Z and
-# Ctrl+\ do not get out; a selection runs in the read-only menu folder and
-# the menu comes back, and its launch is in syslog; once the connection is
-# dropped no process of the user is left and the private TEMP.BAT folder is
-# gone; a session left alone ends by itself after 6 s, logged too, with
-# nothing of the user left.
+# Shown: ssh with a command, scp, sftp and port forwarding are refused,
+# and logged with the command asked; ssh -T is told to use ssh -t; the menu
+# appears, its start logged with the client's address and port; F4 only
+# beeps under --no-setup; Ctrl+C, Ctrl+Z and Ctrl+\ do not get out; a
+# selection runs in the read-only menu folder, with the login's own PATH and
+# SHELL whatever the user's ~/.pam_environment says, and the menu comes
+# back, and its launch is in syslog; once the connection is dropped no
+# process of the user is left and the private TEMP.BAT folder is gone; a
+# session left alone ends by itself after 6 s, logged too, with nothing of
+# the user left.  An unknown terminal type and a menu folder that everyone
+# may write end the login with korvel-login's line.  A second user who
+# knows the account's password gets
+# only the menu from su: not with su -s /bin/sh or su -m (korvel-login is
+# not in /etc/shells), and not with programs of that user's own first on
+# PATH.
 SOCKET=login
 . "$(dirname "$0")/private_mounts.sh" "$@"
 . "$(dirname "$0")/e2e_lib.sh"
@@ -25,7 +33,8 @@ require_package_tools ssh ssh-keygen sftp scp pgrep /usr/sbin/sshd
 # The pane's size; 80 x 24 is the size of most terminal windows.
 ROWS=24
 LOGIN_USER=kvlogin$$
-MENU_DIR="$WORK/menu"
+MENU_DIR=/srv/korvel-login-test
+PASSWORD="menu-$$-password"
 SSHD_PID=
 # What korvel-login and korvel say and end with.
 REFUSAL="This account has only a menu: it runs no commands."
@@ -53,9 +62,11 @@ claim_package
 build_package
 id "$LOGIN_USER" >/dev/null 2>&1 && skip "a user $LOGIN_USER exists already"
 
-# korvel's messages, as "PRIORITY korvel: TEXT"; 86 is authpriv (10 x 8)
-# at the level info (6).
-syslog_has() { syslog_messages | grep -qxF "86 korvel: $1"; }
+# korvel's messages, as "PRIORITY korvel: TEXT" with the session id
+# made ID; 86 is authpriv (10 x 8) at the level info (6), 85 at notice.
+# wait_syslog waits for korvel's line TEXT of the login.
+normal_ids() { sed -E 's/ session=[0-9a-f]{16}/ session=ID/'; }
+syslog_has() { syslog_messages | normal_ids | grep -qxF "86 korvel: $1"; }
 wait_syslog() {
     eventually syslog_has "$1" || fail "syslog never got \"$1\"; it got:
 $(syslog_messages)"
@@ -63,13 +74,16 @@ $(syslog_messages)"
 listen_to_syslog
 
 # The administrator's part: the package, login.conf, a root-owned menu
-# folder the user can read, and the account with korvel-login as its shell.
+# folder the user can read (in this namespace only), and the account with
+# korvel-login as its shell.  Containment has the tests of korvel-batch;
+# this one is about the login.
 install_package
 chmod 711 "$WORK"
-mkdir -m 755 "$MENU_DIR"
+writable_folder "$MENU_DIR"
+chmod 755 "$MENU_DIR"
 printf '%s\r\n' \
     '^LOGIN TEST MENU^1^14^3^0^7^1^15^11^14^3^' \
-    '^Who am I^ECHO OFF^id -un > "$HOME/RAN.TXT"^ECHO Selection ran.^read answer^MENU MAIN.KAV^' \
+    '^Who am I^ECHO OFF^id -un > "$HOME/RAN.TXT"^env > "$HOME/ENV.TXT"^ECHO Selection ran.^read answer^MENU MAIN.KAV^' \
     '^Wait^ECHO OFF^ECHO Waiting.^read answer^MENU MAIN.KAV^' >"$MENU_DIR/MAIN.KAV"
 chmod 644 "$MENU_DIR/MAIN.KAV"
 cat >/etc/korvel/login.conf <<CONF
@@ -78,9 +92,28 @@ menu = $MENU_DIR/MAIN.KAV
 idle-logout = 6
 commands = refuse
 syslog = yes
+contain = no
 CONF
 useradd -m -s /usr/bin/korvel-login "$LOGIN_USER" || fail "useradd failed"
+echo "$LOGIN_USER:$PASSWORD" | chpasswd || fail "chpasswd failed"
 HOME_DIR=$(getent passwd "$LOGIN_USER" | cut -d: -f6)
+/usr/bin/korvel-login --check --user "$LOGIN_USER" >/dev/null || fail "korvel-login --check refused the test's settings"
+
+# The attacker's programs, named as the ones a login shell might start
+# through PATH; each leaves a mark.  The user's ~/.pam_environment (read
+# by sshd's pam_env) puts them first on PATH and names a shell.
+mkdir -m 755 "$WORK/mine"
+for program in stat sed dirname readlink menu korvel id env sh; do
+    printf '#!/bin/sh\ntouch %s/mine/RAN\n' "$WORK" >"$WORK/mine/$program"
+    chmod 755 "$WORK/mine/$program"
+done
+cat >"$HOME_DIR/.pam_environment" <<PAMENV
+PATH DEFAULT=$WORK/mine:/usr/bin:/bin
+SHELL DEFAULT=/bin/sh
+LESSOPEN DEFAULT=|$WORK/mine/sh
+LD_LIBRARY_PATH DEFAULT=$WORK/mine
+PAMENV
+chown "$LOGIN_USER:" "$HOME_DIR/.pam_environment"
 [ -z "$(private_folders)" ] || fail "folders of an earlier user with the same id are in /tmp: $(private_folders)"
 
 # The user's key, and an sshd of the test's own on a free loopback port,
@@ -144,6 +177,18 @@ echo "put $WORK/upload.txt" | sftp $SSH_OPTIONS -P $PORT -b - "$LOGIN_USER@local
 scp -O $SSH_OPTIONS -P $PORT "$WORK/upload.txt" "$LOGIN_USER@localhost:" >"$WORK/scp.log" 2>&1 &&
     fail "scp was let in: $(cat "$WORK/scp.log")"
 [ ! -e "$HOME_DIR/upload.txt" ] && [ ! -e "$HOME_DIR/RAN.TXT" ] || fail "a file reached the user's home folder"
+# korvel-login's lines of a kind, the session id made ID.
+login_line() { syslog_messages | grep -E " korvel: login $1" | normal_ids; }
+wait_until "the refused command was not logged: $(syslog_messages)" test "$(login_line refused | head -1)" = \
+    "85 korvel: login refused a command session=ID user=$LOGIN_USER command=\"echo COMMAND-RAN > RAN.TXT; echo COMMAND-RAN\""
+login_line started | head -1 | grep -qE "^86 korvel: login started session=ID user=$LOGIN_USER tty=none client=127\.0\.0\.1 port=[0-9]+$" ||
+    fail "the start was logged as: $(login_line started | head -1)"
+# Without a terminal the menu cannot run, and the user is told what to do
+# (after the system's message of the day).
+output=$($SSH -T "$LOGIN_USER@localhost" </dev/null 2>&1 | tail -1; exit "${PIPESTATUS[0]}")
+status=$?
+[ $status = 1 ] && [ "$output" = "korvel-login: this account has only a menu, which needs a terminal: log in with ssh -t" ] ||
+    fail "ssh -T ended with $status and said: $output"
 timeout 20 $SSH -N -o ExitOnForwardFailure=yes -R 127.0.0.1:0:127.0.0.1:$PORT "$LOGIN_USER@localhost" \
     >"$WORK/forward.log" 2>&1 </dev/null
 [ $? = 255 ] || fail "a remote port forwarding was not refused: $(cat "$WORK/forward.log")"
@@ -175,11 +220,16 @@ on_screen "LOGIN TEST MENU" || fail "the menu went away after the control keys"
 keys a
 wait_for "Selection ran."
 [ "$(cat "$HOME_DIR/RAN.TXT")" = "$LOGIN_USER" ] || fail "the selection did not run as $LOGIN_USER"
+# The login's environment, not the one ~/.pam_environment asked for.
+wait_written "$HOME_DIR/ENV.TXT"
+grep -qx "PATH=/usr/local/bin:/usr/bin:/bin" "$HOME_DIR/ENV.TXT" && grep -qx "SHELL=/usr/bin/korvel-login" "$HOME_DIR/ENV.TXT" &&
+    ! grep -qE "^(LESSOPEN|LD_LIBRARY_PATH)=" "$HOME_DIR/ENV.TXT" || fail "the selection's environment was: $(cat "$HOME_DIR/ENV.TXT")"
+[ ! -e "$WORK/mine/RAN" ] || fail "a program of the user's PATH ran"
 folder=$(private_folders)
 [ -n "$folder" ] || fail "no private folder of $LOGIN_USER in /tmp"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "the private folder $folder has mode $(stat -c %a "$folder")"
 [ ! -e "$MENU_DIR/TEMP.BAT" ] || fail "TEMP.BAT was written into the menu folder"
-wait_syslog "launch user=$LOGIN_USER selection=A text=\"Who am I\" menu=$MENU_DIR/MAIN.KAV"
+wait_syslog "launch session=ID user=$LOGIN_USER selection=A text=\"Who am I\" menu=$MENU_DIR/MAIN.KAV"
 keys Enter
 wait_for "LOGIN TEST MENU"
 off_screen "write protect" || fail "the read-only menu folder gave the write-protect error"
@@ -221,5 +271,42 @@ on_screen "LOGIN-ENDED-$IDLE_STATUS" || fail "the idle session did not end with 
 [ $(($(date +%s) - shown)) -ge 5 ] || fail "the session ended $(($(date +%s) - shown)) s after the menu showed, before 6 s idle"
 wait_no_user_processes
 [ -z "$(private_folders)" ] || fail "the private folder was left after the idle logout: $(private_folders)"
-wait_syslog "idle logout user=$LOGIN_USER seconds=6 menu=$MENU_DIR/MAIN.KAV"
+wait_syslog "idle logout session=ID user=$LOGIN_USER seconds=6 menu=$MENU_DIR/MAIN.KAV"
+
+# Through ssh too, the login ends before the menu with one line of
+# korvel-login's: on an unknown terminal type, and on a menu folder that
+# everyone may write.
+refused_login() {
+    start_sized 80 "$ROWS" "$1 $SSH -t $LOGIN_USER@localhost; echo LOGIN-ENDED-\$?; sleep 60"
+    wait_for "LOGIN-ENDED-1"
+    on_screen "korvel-login: $2" || fail "the login did not say: korvel-login: $2"
+    off_screen "LOGIN TEST MENU" || fail "the menu started"
+    tmux -L "$SOCKET" kill-session
+}
+refused_login "TERM=no-such-term" "unknown terminal type 'no-such-term'"
+chmod 777 "$MENU_DIR"
+refused_login "" "$MENU_DIR: everyone may write it (mode 777)"
+chmod 755 "$MENU_DIR"
+wait_no_user_processes
+
+# A second user who knows the password: su -s /bin/sh and su -m give the
+# menu, not a shell; so does su with that user's programs first on PATH.
+su_login() {
+    rm -f "$HOME_DIR/RAN.TXT" "$HOME_DIR/ENV.TXT"
+    start_sized 80 "$ROWS" "$1 setpriv --reuid=nobody --regid=nogroup --clear-groups su $2 $LOGIN_USER; echo LOGIN-ENDED-\$?; sleep 60"
+    wait_for "Password:"
+    keys "$PASSWORD" Enter
+    wait_for "LOGIN TEST MENU"
+    keys a
+    wait_for "Selection ran."
+    [ "$(cat "$HOME_DIR/RAN.TXT")" = "$LOGIN_USER" ] || fail "su $2 ran the selection as $(cat "$HOME_DIR/RAN.TXT")"
+    wait_written "$HOME_DIR/ENV.TXT"
+    grep -qx "PATH=/usr/local/bin:/usr/bin:/bin" "$HOME_DIR/ENV.TXT" || fail "su $2 gave the selection: $(cat "$HOME_DIR/ENV.TXT")"
+    [ ! -e "$WORK/mine/RAN" ] || fail "su $2 ran a program of the caller's PATH"
+    tmux -L "$SOCKET" kill-session
+    wait_no_user_processes
+}
+su_login "" "-s /bin/sh"
+su_login "" "-m"
+su_login "PATH=$WORK/mine:\$PATH" ""
 echo "login passed"

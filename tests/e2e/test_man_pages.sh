@@ -126,8 +126,19 @@ menu = file
 idle-logout = seconds
 commands = refuse | allow
 syslog = yes | no
+selection-idle-logout = seconds
+contain = yes | no
+allow-exec = path ...
+[group NAME]
+login.d/*.conf
 This account has only a menu: it runs no commands.
-Without the file the defaults hold.
+the defaults hold.
+korvel-login --check [file] [--user name]
+NOT IN /etc/shells
+using restricted shell
+KORVEL_SESSION
+log in with ssh -t
+infocmp NAME
 DisableForwarding yes
 PermitTTY yes
 3 after an idle logout

@@ -4,15 +4,18 @@
 # error or a warning (nor a missing hardening flag), with the project's
 # version, the library dependencies dpkg-shlibdeps finds, the hardening
 # flags in its programs, and exactly the files it should hold, login.conf
-# a conffile with every key commented.  As root, where no korvel package is
-# installed yet: dpkg -i puts everything in place and registers korvel-login
-# in /etc/shells once, however often it runs; the installed korvel runs;
-# dpkg -r takes the programs and the shell away and keeps the conffile; and
-# dpkg --purge leaves nothing, even after the administrator edited it.
+# (every key commented) and the default menu MAIN.KAV conffiles.  As root,
+# where no korvel package is installed yet: dpkg -i puts everything in
+# place, does not list korvel-login in /etc/shells (a restricted shell
+# that su would let a user leave) and takes out the line an earlier version
+# added; the installed korvel runs, and the installed korvel-login finds
+# its settings, the default menu and korvel where the package put them;
+# dpkg -r takes the programs away and keeps the conffiles; and dpkg --purge
+# leaves nothing, even after the administrator edited them.
 SOCKET=korvel-package
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/package_lib.sh"
-require_package_tools dpkg-deb dpkg-parsechangelog lintian readelf
+require_package_tools dpkg-deb dpkg-parsechangelog lintian readelf strings
 finish() {
     purge_installed_package
     cleanup
@@ -42,7 +45,8 @@ grep -E '^[EW]: |^[IP]: korvel: hardening-' "$WORK/lintian.log" &&
 $(cat "$WORK/lintian.log")"
 grep -q '^[EWIP]: ' "$WORK/lintian.log" && { echo "lintian's remarks:"; grep '^[EWIP]: ' "$WORK/lintian.log"; }
 
-expected="./etc/korvel/login.conf
+expected="./etc/korvel/MAIN.KAV
+./etc/korvel/login.conf
 ./usr/bin/korvel
 ./usr/bin/korvel-batch
 ./usr/bin/korvel-login
@@ -50,12 +54,19 @@ expected="./etc/korvel/login.conf
 ./usr/share/doc/korvel/README.md.gz
 ./usr/share/doc/korvel/changelog.gz
 ./usr/share/doc/korvel/copyright
+./usr/share/doc/korvel/docs/calendar.svg
+./usr/share/doc/korvel/docs/explain.svg
+./usr/share/doc/korvel/docs/frame-styles.svg
+./usr/share/doc/korvel/docs/menu.svg
+./usr/share/doc/korvel/docs/quick-setup.svg
 ./usr/share/doc/korvel/examples/GAMES.KAV
 ./usr/share/doc/korvel/examples/MAIN.KAV
-./usr/share/doc/korvel/examples/ansible/files/MAIN.KAV
+./usr/share/doc/korvel/examples/ansible/files/operators.KAV
+./usr/share/doc/korvel/examples/ansible/files/support.KAV
 ./usr/share/doc/korvel/examples/ansible/inventory
 ./usr/share/doc/korvel/examples/ansible/korvel.yml
 ./usr/share/doc/korvel/examples/ansible/templates/login.conf.j2
+./usr/share/doc/korvel/examples/ansible/templates/role.conf.j2
 ./usr/share/man/man1/korvel-batch.1.gz
 ./usr/share/man/man1/korvel-login.1.gz
 ./usr/share/man/man1/korvel.1.gz
@@ -64,17 +75,21 @@ expected="./etc/korvel/login.conf
 contents=$(dpkg-deb --fsys-tarfile "$DEB" | tar -t | grep -v '/$' | LC_ALL=C sort)
 [ "$contents" = "$expected" ] || fail "package files differ:
 $(diff <(echo "$expected") <(echo "$contents"))"
-[ "$(dpkg-deb -I "$DEB" conffiles)" = /etc/korvel/login.conf ] ||
-    fail "the conffiles are '$(dpkg-deb -I "$DEB" conffiles)', not /etc/korvel/login.conf alone"
+[ "$(dpkg-deb -I "$DEB" conffiles | LC_ALL=C sort | tr '\n' ' ')" = "/etc/korvel/MAIN.KAV /etc/korvel/login.conf " ] ||
+    fail "the conffiles are '$(dpkg-deb -I "$DEB" conffiles)', not /etc/korvel/MAIN.KAV and login.conf"
 
 # The login.conf shipped changes nothing: each key is there as a comment.
 mkdir "$WORK/root"
 dpkg-deb -x "$DEB" "$WORK/root"
 grep -vE '^[[:space:]]*(#|$)' "$WORK/root/etc/korvel/login.conf" &&
     fail "the shipped login.conf sets a key instead of only showing it in a comment"
-for key in menu idle-logout commands syslog; do
+for key in menu idle-logout selection-idle-logout commands syslog contain allow-exec; do
     grep -qE "^#[[:space:]]*$key[[:space:]]*=" "$WORK/root/etc/korvel/login.conf" ||
         fail "the shipped login.conf does not show the key $key"
+done
+# Every picture the README shows is installed where its link points.
+for picture in $(zcat "$WORK/root/usr/share/doc/korvel/README.md.gz" | grep -o '(docs/[a-z-]*\.svg)' | tr -d '()'); do
+    [ -f "$WORK/root/usr/share/doc/korvel/$picture" ] || fail "the installed README shows $picture, which is not installed"
 done
 # The licence in the copyright file is the one in LICENSE, word for word.
 licence_words() { sed -e 's/^ //; /^\.$/d' | tr -s ' \n' '  '; }
@@ -87,7 +102,7 @@ grep -q '^Copyright.* KORVEL developers$' "$SRC_DIR/LICENSE" || fail "LICENSE na
 # The compiled programs carry the hardening flags of dpkg-buildflags: full
 # RELRO with immediate binding, position independence, fortified calls; and
 # korvel keeps its C++ library linked in.
-for program in korvel korvel-batch; do
+for program in korvel korvel-batch korvel-login; do
     elf="$WORK/root/usr/bin/$program"
     readelf -h "$elf" | grep -q 'Type:.*DYN' || fail "$program is not position independent"
     readelf -l "$elf" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
@@ -106,9 +121,18 @@ for program in korvel korvel-batch korvel-login menu; do
     [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
 shell_entries() { grep -cx /usr/bin/korvel-login /etc/shells; }
-[ "$(shell_entries)" = 1 ] || fail "/etc/shells names korvel-login $(shell_entries) times after dpkg -i"
+[ "$(shell_entries)" = 0 ] || fail "/etc/shells names korvel-login $(shell_entries) times after dpkg -i"
+# The line an earlier version added goes at the next install.
+add-shell /usr/bin/korvel-login
 dpkg_with_lock -i "$DEB" || fail "installing the package again failed"
-[ "$(shell_entries)" = 1 ] || fail "/etc/shells names korvel-login $(shell_entries) times after a second dpkg -i"
+[ "$(shell_entries)" = 0 ] || fail "/etc/shells names korvel-login $(shell_entries) times after installing over an earlier version's line"
+# The installed korvel-login reads the installed settings, takes the
+# default menu's path as safe and has the installed korvel check it.
+settings=$(/usr/bin/korvel-login --check --user root 2>&1)
+[ $? = 0 ] || fail "korvel-login --check --user root on the installed package failed: $settings"
+echo "$settings" | grep -qx "menu = /etc/korvel/MAIN.KAV" || fail "the installed default menu is not /etc/korvel/MAIN.KAV: $settings"
+started=$(strings -n 6 /usr/bin/korvel-login | grep -E '/(menu|korvel)$' | LC_ALL=C sort | tr '\n' ' ')
+[ "$started" = "/usr/bin/korvel /usr/bin/menu " ] || fail "the installed korvel-login starts: $started"
 [ "$(/usr/bin/korvel --version)" = "korvel $version" ] || fail "the installed korvel says '$(/usr/bin/korvel --version)'"
 man -w korvel-login >/dev/null 2>&1 || fail "man finds no page for korvel-login"
 
@@ -128,8 +152,8 @@ keys Enter
 wait_for "ENDED-WITH-0"
 [ "$(cat "$WORK/TEMP.BAT")" = "$(printf 'ECHO OFF\r\nCD\\\r')" ] || fail "TEMP.BAT: $(od -c "$WORK/TEMP.BAT")"
 
-# The administrator sets a key; removing keeps that conffile, and purging
-# takes it with the rest.
+# The administrator sets a key; removing keeps the conffiles, and purging
+# takes them with the rest.
 echo "idle-logout = 600" >>/etc/korvel/login.conf
 dpkg_with_lock -r korvel || fail "dpkg -r failed"
 [ "$(package_state)" = "rc " ] || fail "after dpkg -r the package is '$(package_state)', not removed with its conffile"

@@ -50,6 +50,43 @@ wait_written "$WORK/status"
 modes_restored || fail "Ctrl+C at the prompt left the echo off"
 [ ! -s "$WORK/field" ] || fail "Ctrl+C at the prompt printed a field"
 
+# Every ending signal from outside gives the echo back too, as the menu's
+# leaving does: USR1 among them, which has no handler of its own.
+for signal in USR1 TERM ALRM; do
+    read_field
+    pkill -"$signal" -x korvel -P "$(tmux -L "$SOCKET" display -p '#{pane_pid}')" ||
+        fail "no korvel to send SIG$signal"
+    wait_written "$WORK/status"
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$(cat "$WORK/status")" = "$expected" ] || fail "SIG$signal at the prompt ended with $(cat "$WORK/status")"
+    modes_restored || fail "SIG$signal at the prompt left the echo off"
+done
+
+# A stop gives the echo back to the shell, and the continue takes it away
+# again: what is typed after fg is still not shown.
+rm -f "$WORK/field" "$WORK/status"
+start "cd '$WORK' && PS1='$ ' exec bash --norc --noprofile -i"
+wait_for "$"
+# In parentheses, so that the stop holds up the whole line, not only korvel.
+keys -l "stty -g >stty.before; ('$KORVEL' --password >field; echo \$? >status; stty -g >stty.after)"
+keys Enter
+wait_for "Password:"
+keys C-z
+wait_for "Stopped"
+keys -l "echo shown-while-stopped"
+keys Enter
+wait_for "shown-while-stopped"
+keys -l "fg"
+keys Enter
+wait_for "--password"
+keys -l "hidden9"
+keys Enter
+wait_written "$WORK/status"
+[ "$(cat "$WORK/status")" = 0 ] || fail "--password after a stop ended with $(cat "$WORK/status")"
+off_screen "hidden9" || fail "the password typed after the continue was echoed"
+modes_restored || fail "the prompt left the terminal's modes changed after a stop"
+[ -s "$WORK/field" ] || fail "no field after the stop"
+
 # From a pipe: no prompt, the line without its end.
 [ "$(printf 's3cret!\n' | "$KORVEL" --password 2>"$WORK/err")" = "$master" ] || fail "the piped field differs"
 [ ! -s "$WORK/err" ] || fail "the piped form wrote to stderr: $(cat "$WORK/err")"

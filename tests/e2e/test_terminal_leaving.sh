@@ -2,7 +2,8 @@
 # Leaving the terminal: after any signal that ends the program, a crash
 # signal, a launch or a malformed menu file the terminal's modes are as
 # before, what the program showed last stays on the screen and the cursor
-# shows below it; a signal ends with 128 + its number.  A wrong file name ends before
+# shows below it; a signal ends with 128 + its number.  A launch leaves the
+# screen empty in the terminal's own colours.  A wrong file name ends before
 # anything is shown and leaves the terminal untouched.
 SOCKET=korvel-term-leaving
 . "$(dirname "$0")/e2e_lib.sh"
@@ -63,6 +64,9 @@ keys Enter
 printf 'ECHO EDIT\r\n' | cmp -s - "$WORK/TEMP.BAT" || fail "TEMP.BAT is $(od -An -c "$WORK/TEMP.BAT")"
 [ -z "$(screen | tr -d ' \n')" ] || fail "the launch left text on the screen"
 [ "$(pane '#{cursor_flag} #{cursor_x},#{cursor_y}')" = "1 0,0" ] || fail "the cursor is not at the top after a launch"
+# The PC's white on black at the end is the terminal's own colours: no
+# cell is left black (40) where the terminal's background is another.
+[[ $(screen_with_colours) != *$'\e['* ]] || fail "the launch left cells in colours: $(screen_with_colours | od -c | head -3)"
 modes_restored || fail "the launch left the terminal modes changed"
 
 # A malformed menu file: the message stays, although the program ends

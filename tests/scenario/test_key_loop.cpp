@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <functional>
+#include <iterator>
 
 #include "menu_fixtures.h"
 
@@ -82,6 +84,39 @@ TEST(KeyLoop, WakeUpKeyOnlyRestoresTheScreen) {
     EXPECT_EQ(s.Attr(12, 22), 0x70);
     EXPECT_EQ(s.Attr(11, 22), 0x1F);
     EXPECT_EQ(s.Text(2, 68, 7), "10:04:0");  // the clock runs again
+}
+
+// Whatever wakes the screen, the clock of now comes back with the menu, in
+// the same pass: the first page shown after the wake-up does not show the
+// time the screen blanked at.
+TEST(KeyLoop, TheWakeUpShowsTheClockOfNow) {
+    const std::function<void(Scenario&)> wakes[] = {
+        [](Scenario& s) { s.Type("C"); },
+        [](Scenario& s) { s.Click(12, 25); },
+        [](Scenario& s) { s.RightClick(5, 5); },
+    };
+    for (std::size_t i = 0; i < std::size(wakes); ++i) {
+        SCOPED_TRACE(i);
+        Scenario s;
+        s.At(1991, 3, 7, 10, 0, 0);
+        s.File("MAIN.KAV", MenuOf(3));
+        s.InstallMouse();
+        s.Wait(minutes(4));
+        wakes[i](s);  // at 10:04:00.060
+        // Read at each poll until the menu shows again: the first page
+        // shown after the wake-up, before the loop's next idle step.
+        std::string shown;
+        for (int poll = 0; poll < 10; ++poll)
+            s.host.scheduleAction(
+                [&](Pc&) {
+                    if (shown.empty() && s.Row(2).find(':') != std::string::npos) shown = s.Text(2, 68, 11);
+                },
+                Ms(20));
+        s.setClosing(Ms(0));
+        EXPECT_EQ(s.Run(), std::nullopt);
+        EXPECT_EQ(shown, "10:04:00 AM");
+        EXPECT_FALSE(s.Exists("TEMP.BAT"));
+    }
 }
 
 // The minutes since the reset are counted round the clock: a menu shown at

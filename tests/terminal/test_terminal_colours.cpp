@@ -26,6 +26,33 @@ CellStyle Mono(bool bold, bool blink, bool underline, bool reverse, bool hidden)
     return style;
 }
 
+// The strings of a terminal of the ANSI kind, as xterm's description has
+// them but for its sgr0, which also resets the character set.
+StyleStrings AnsiStrings() {
+    StyleStrings strings;
+    strings.attributes = kStyleBold | kStyleUnderline | kStyleBlink | kStyleReverse;
+    strings.turnOn = {"\x1b[1m", "\x1b[4m", "\x1b[5m", "\x1b[7m"};
+    for (int bits = 0; bits < kAttributeSets; ++bits) {
+        std::string whole = "\x1b[m";
+        for (int bit = 0; bit < 4; ++bit)
+            if (bits & (1 << bit)) JoinStyleString(whole, strings.turnOn[static_cast<std::size_t>(bit)]);
+        strings.exactly[static_cast<std::size_t>(bits)] = whole;
+    }
+    for (int colour = 0; colour < 16; ++colour)
+        strings.foreground[static_cast<std::size_t>(colour)] =
+            "\x1b[" + std::to_string(colour < 8 ? 30 + colour : 90 + colour - 8) + "m";
+    for (int colour = 0; colour < 8; ++colour)
+        strings.background[static_cast<std::size_t>(colour)] = "\x1b[" + std::to_string(40 + colour) + "m";
+    return strings;
+}
+
+std::string Change(const CellStyle* from, const CellStyle& to, TerminalPalette palette,
+                   const StyleStrings& strings = AnsiStrings()) {
+    std::string out;
+    AppendStyleChange(out, strings, palette, from, to);
+    return out;
+}
+
 std::string Describe(const CellStyle& s) {
     return "fg " + std::to_string(s.foreground) + " bg " + std::to_string(s.background) + (s.bold ? " bold" : "") +
            (s.blink ? " blink" : "") + (s.underline ? " underline" : "") + (s.reverse ? " reverse" : "") +
@@ -91,7 +118,7 @@ TEST(TerminalColours, EveryStyleSendsItsOwnColours) {
             const std::string expected = std::string("\x1b[0") + (style.bold ? ";1" : "") + (style.blink ? ";5" : "") +
                                          ";" + std::to_string(foreground) + ";" +
                                          std::to_string(40 + style.background) + "m";
-            EXPECT_EQ(SgrChange(nullptr, style, palette), expected) << attribute;
+            EXPECT_EQ(Change(nullptr, style, palette), expected) << attribute;
         }
     }
     EXPECT_EQ(ColourPairCount(TerminalPalette::Colours16), 128);
@@ -148,11 +175,70 @@ TEST(TerminalColours, OneStyleSequenceForWhatChanges) {
         {&underlined, reverse, TerminalPalette::Monochrome, "\x1b[0;7m"},
         {&reverse, brightReverse, TerminalPalette::Monochrome, "\x1b[1m"},
         {&brightReverse, reverse, TerminalPalette::Monochrome, "\x1b[0;7m"},
-        {nullptr, CellStyle{}, TerminalPalette::Monochrome, "\x1b[0m"},
+        {nullptr, CellStyle{}, TerminalPalette::Monochrome, "\x1b[m"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SgrChange(c.from, c.to, c.palette), c.expected)
+        EXPECT_EQ(Change(c.from, c.to, c.palette), c.expected)
             << (c.from ? Describe(*c.from) : "unknown") << " to " << Describe(c.to);
+}
+
+// SGR strings join into one sequence; anything else between them, a delay
+// or another sequence, keeps them apart.
+TEST(TerminalColours, StyleStringsJoin) {
+    struct Case {
+        const char* out;
+        const char* piece;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"\x1b[m", "\x1b[1m", "\x1b[0;1m"},
+        {"\x1b[0;1m", "\x1b[38;5;200m", "\x1b[0;1;38;5;200m"},
+        {"\x1b(B\x1b[m", "\x1b[7m", "\x1b(B\x1b[0;7m"},
+        {"\x1b[97m", "\x1b[m", "\x1b[97;0m"},
+        {"\x1b[m\x0f", "\x1b[37m", "\x1b[m\x0f\x1b[37m"},
+        {"\x1b[1m$<2>", "\x1b[7m", "\x1b[1m$<2>\x1b[7m"},
+        {"\x1b[1m", "\x1b[7m$<2>", "\x1b[1;7m$<2>"},
+        {"\x1b[1m", "\x1b(0", "\x1b[1m\x1b(0"},
+        {"", "\x1b[1m", "\x1b[1m"},
+        {"m", "\x1b[1m", "m\x1b[1m"},
+        {"\x1b[?25m", "\x1b[1m", "\x1b[?25m\x1b[1m"},
+    };
+    for (const Case& c : cases) {
+        std::string out = c.out;
+        JoinStyleString(out, c.piece);
+        EXPECT_EQ(out, c.joined) << c.out << " + " << c.piece;
+    }
+}
+
+// What a description cannot draw is never sent: an attribute without a
+// way to turn it off again, colours a palette does not have; an attribute
+// that only sgr sets is set whole.
+TEST(TerminalColours, OnlyWhatTheStringsHold) {
+    StyleStrings boldOnly;  // sgr0 and bold only, no colours
+    boldOnly.attributes = kStyleBold;
+    boldOnly.turnOn[0] = "\x1b[1m";
+    boldOnly.exactly[0] = "\x1b[m";
+    boldOnly.exactly[kStyleBold] = "\x1b[0;1m";
+    StyleStrings sgrOnly;  // sgr alone sets reverse
+    sgrOnly.attributes = kStyleReverse;
+    sgrOnly.exactly[0] = "\x1b[0m";
+    sgrOnly.exactly[kStyleReverse] = "\x1b[0;7m";
+    const StyleStrings none;
+    const CellStyle plain = Mono(false, false, false, false, false);
+    const CellStyle bold = Mono(true, false, false, false, false);
+    const CellStyle reverse = Mono(false, false, false, true, false);
+    const CellStyle boldReverse = Mono(true, false, false, true, false);
+    EXPECT_EQ(Change(&plain, reverse, TerminalPalette::Monochrome, boldOnly), "");
+    EXPECT_EQ(Change(&plain, boldReverse, TerminalPalette::Monochrome, boldOnly), "\x1b[1m");
+    EXPECT_EQ(Change(&bold, plain, TerminalPalette::Monochrome, boldOnly), "\x1b[m");
+    EXPECT_EQ(Change(&plain, reverse, TerminalPalette::Monochrome, sgrOnly), "\x1b[0;7m");
+    EXPECT_EQ(Change(&reverse, boldReverse, TerminalPalette::Monochrome, sgrOnly), "");
+    EXPECT_EQ(Change(nullptr, boldReverse, TerminalPalette::Monochrome, none), "");
+    EXPECT_EQ(Change(&plain, Style(4, 1), TerminalPalette::Monochrome), "");
+    std::string out;
+    EXPECT_FALSE(AppendStyleChange(out, none, TerminalPalette::Monochrome, nullptr, plain));
+    EXPECT_TRUE(AppendStyleChange(out, sgrOnly, TerminalPalette::Monochrome, nullptr, plain));
+    EXPECT_FALSE(AppendStyleChange(out, boldOnly, TerminalPalette::Monochrome, &plain, bold));
 }
 
 }  // namespace

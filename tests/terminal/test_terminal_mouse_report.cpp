@@ -3,6 +3,7 @@
 // no report of the mouse.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,34 @@ TEST(MouseReport, TheKeyDecoderSetsReportsApartFromKeys) {
         EXPECT_EQ(decoder.mouseReports[2], Report(MouseAction::WheelDown, 0, 0, 0));
         EXPECT_EQ(decoder.mouseReports[3], Report(MouseAction::Press, 0, 4, 11));
     }
+}
+
+// The older form's values are bytes: beyond column 95 they are past 0x7F,
+// which in a UTF-8 locale are no characters.  Clicks on columns 100 and
+// 200 (from 1) of a wide terminal, then Down and a character of the
+// locale, read in two blocks split anywhere.
+TEST(MouseReport, OlderFormValuesAreRawBytes) {
+    const std::string input = std::string("\x1b[M \x84\x25") + "\x1b[M\x23\xe8\x2a" + "\x1b[B" + "\xc3\xa9";
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr);
+        for (std::size_t split = 0; split <= input.size(); ++split) {
+            SCOPED_TRACE(std::string(locale) + " split at " + std::to_string(split));
+            KeyDecoder decoder;
+            std::vector<KeyPair> keys;
+            DecodeBytes(decoder, std::string_view(input).substr(0, split), keys);
+            DecodeBytes(decoder, std::string_view(input).substr(split), keys);
+            ASSERT_EQ(decoder.mouseReports.size(), 2u);
+            EXPECT_EQ(decoder.mouseReports[0], Report(MouseAction::Press, 0, 4, 99));
+            EXPECT_EQ(decoder.mouseReports[1], Report(MouseAction::Release, -1, 9, 199));
+            ASSERT_GE(keys.size(), 1u);
+            EXPECT_EQ(keys[0].scan, 80) << "Down";
+            if (std::string(locale) == "C.UTF-8") {
+                ASSERT_EQ(keys.size(), 2u);
+                EXPECT_EQ(keys[1].ascii, 0x82) << "e acute, code page 437's 82h";
+            }
+        }
+    }
+    std::setlocale(LC_CTYPE, "C");
 }
 
 // A report cut short by the Esc delay is typed as it came, as any other

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/terminal_output.h"
 
@@ -63,7 +64,10 @@ TEST(TerminalPadding, DelaysBecomePadCharactersOrNothing) {
         {"malformed: dropped", "a$<1.2.3>b$<*>c$<>d$</5>e", kSerial, 1, "abcde"},
         {"no delay: kept", "$<x>$", kSerial, 1, "$<x>$"},
         {"unclosed: kept", "a$<5", kSerial, 1, "a$<5"},
-        {"absurd: cut to a second", "$<99999999>", kSerial, 1, Nuls(1066)},
+        {"100 ms: padded", "$<100>", kSerial, 1, Nuls(106)},
+        {"longer: dropped", "a$<100.1>b", kSerial, 1, "ab"},
+        {"proportional beyond 100 ms: dropped", "$<5*>", kSerial, 21, ""},
+        {"absurd: dropped", "$<99999999>", kSerial, 1, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Padded(c.capability, c.rules, c.lines), c.bytes) << c.what;
 }
@@ -86,6 +90,68 @@ TEST(TerminalPadding, NoPadCharacterMeansAPause) {
     EXPECT_EQ(out.pauses[0].wait.count(), 5000);
     EXPECT_EQ(out.pauses[1].at, 6u);
     EXPECT_EQ(out.pauses[1].wait.count(), 3000);
+}
+
+// The delays of one write take at most 250 ms, whatever the description
+// asks: a delay that would go past that is dropped, one that fits still
+// counts, and the next write starts afresh.
+TEST(TerminalPadding, OneWritesDelaysAreBounded) {
+    PaddingRules npc = kSerial;
+    npc.noPadCharacter = true;
+    std::string twoHundredSeconds;
+    for (int i = 0; i < 200; ++i) twoHundredSeconds += "$<1000/>";
+    struct Case {
+        const char* what;
+        std::vector<std::string> capabilities;
+        std::string bytes;
+        std::vector<long> pausesMs;
+    };
+    const Case cases[] = {
+        {"200 x a second, mandatory", {"\x1b[1;1H" + twoHundredSeconds}, "\x1b[1;1H", {}},
+        {"three of 100 ms", {"a$<100/>", "b$<100/>", "c$<100/>"}, "abc", {100, 100}},
+        {"one that fits after one that did not", {"$<100/>", "$<100/>", "$<80/>", "$<50/>"}, "", {100, 100, 50}},
+        {"many short ones", {"$<5>$<5>$<5>$<5>$<5>"}, "", {5, 5, 5, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        TerminalOutput out;
+        for (const std::string& capability : c.capabilities) AppendPadded(out, capability, npc);
+        EXPECT_EQ(out.bytes, c.bytes) << c.what;
+        std::vector<long> pausesMs;
+        for (const OutputPause& pause : out.pauses) pausesMs.push_back(static_cast<long>(pause.wait.count() / 1000));
+        EXPECT_EQ(pausesMs, c.pausesMs) << c.what;
+    }
+    TerminalOutput out;
+    AppendPadded(out, "$<100/>$<100/>$<100/>", npc);
+    out.clear();
+    AppendPadded(out, "$<100/>", npc);
+    EXPECT_EQ(out.pauses.size(), 1u) << "a new write has its own 250 ms";
+    // The bell's delay counts as any other.
+    PaddingRules xon = kSerial;
+    xon.xonXoff = true;
+    EXPECT_EQ(Padded(twoHundredSeconds + "\a", xon, 1, DelayUse::Always), "\a");
+}
+
+// Strings for the drawing style may send controls, sequences and delays,
+// never text that would land in the page.
+TEST(TerminalPadding, StringsThatSendOnlyControls) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"\x1b[m", true},
+        {"\x1b(B\x1b[m", true},
+        {"\x1b[m\x0f$<2>", true},
+        {"\x1b[0;10;38;5;200m", true},
+        {"\x1b[?25l", true},
+        {"\x1b" "F", true},
+        {"\x1b[m$<1.2.3>", true},  // a malformed delay is dropped, not sent
+        {"\x1b[m$<junk>", false},
+        {"\x1b[mX", false},
+        {"bold", false},
+        {"\x1b[1", false},         // cut short: what follows would be its final
+        {"\x1b", false},
+        {"\x1b[1\x01m", false},
+    };
+    for (const auto& [capability, onlyControls] : cases)
+        EXPECT_EQ(SendsOnlyControls(capability), onlyControls) << capability;
 }
 
 TEST(TerminalPadding, WriteOutputWaitsAtItsPauses) {
