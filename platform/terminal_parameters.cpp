@@ -104,15 +104,20 @@ bool CheckOperation(Check& check) {
     return CheckFormatted(check);
 }
 
-// The run of a checked program: its stack, its variables (a to z, and A
-// to Z), and the bytes it printed.
+// The static variables, A to Z: as in the curses library they keep their
+// values from one run to the next (a description's sgr may set what its
+// colour strings read back).
+std::array<int, 26> gStaticVariables{};
+
+// The run of a checked program: its stack, its dynamic variables (a to z),
+// and the bytes it printed.
 struct Run {
     std::string_view text;
     std::size_t at = 0;
     std::array<int, kMostParameters> parameters{};
     std::array<int, kDeepestStack> stack{};
     int depth = 0;
-    std::array<int, 52> variables{};
+    std::array<int, 26> variables{};
     std::string out;
 
     bool more() const { return at < text.size(); }
@@ -124,7 +129,7 @@ struct Run {
     // A name that is no letter (in a string not checked) takes the first.
     int& variable(char name) {
         if (name >= 'a' && name <= 'z') return variables[static_cast<std::size_t>(name - 'a')];
-        if (name >= 'A' && name <= 'Z') return variables[static_cast<std::size_t>(26 + name - 'A')];
+        if (name >= 'A' && name <= 'Z') return gStaticVariables[static_cast<std::size_t>(name - 'A')];
         return variables[0];
     }
     // A parameter that is none (in a string not checked) is 0.

@@ -27,7 +27,8 @@ enum class ParameterUse { Each, Some };
 bool TakesNumbers(std::string_view capability, int count, ParameterUse use = ParameterUse::Each);
 
 // The bytes of a parameterised string run with the numbers given, as the
-// curses library's tparm runs it.  Meant for a string that TakesNumbers
+// curses library's tparm runs it (its static variables, %PA to %PZ, kept
+// from one run to the next).  Meant for a string that TakesNumbers
 // passed for that many numbers (checked once, when the description is
 // read); any other string runs without harm to the program, to bytes of
 // no use.

@@ -94,8 +94,16 @@ TEST(TerminfoFile, StandardNamesAreTheLibrarysInItsOrder) {
     EXPECT_TRUE(same(kNames.strings, strnames));
 }
 
-// Every cursor address and colour string of the machine's descriptions,
-// run over a spread of numbers, gives the bytes tiparm gives.
+// Whether a string reads a static variable, whose value is what earlier
+// runs left: the library's and the runner's histories differ.
+bool ReadsStaticVariables(const std::string& code) {
+    for (std::size_t i = 0; i + 2 < code.size(); ++i)
+        if (code[i] == '%' && code[i + 1] == 'g' && code[i + 2] >= 'A' && code[i + 2] <= 'Z') return true;
+    return false;
+}
+
+// Every cursor address, colour and attribute string of the machine's
+// descriptions, run over a spread of numbers, gives the bytes tiparm gives.
 TEST(TerminfoFile, ParameterCodeRunsAsTheLibraryRunsIt) {
     int compared = 0;
     for (const std::string& type : SystemTypes()) {
@@ -103,15 +111,26 @@ TEST(TerminfoFile, ParameterCodeRunsAsTheLibraryRunsIt) {
         const std::optional<TerminfoEntry> entry = bytes ? ParseTerminfo(*bytes, kNames) : std::nullopt;
         if (!entry) continue;
         const std::string cup = entry->string("cup");
-        if (TakesNumbers(cup, 2)) {
+        if (TakesNumbers(cup, 2) && !ReadsStaticVariables(cup)) {
             for (const auto& [row, column] : {std::pair{0, 0}, {9, 41}, {24, 79}, {99, 199}, {31, 95}}) {
                 EXPECT_EQ(RunParameters(cup, {row, column}), tiparm(cup.c_str(), row, column)) << type << " cup";
                 ++compared;
             }
         }
-        for (const char* name : {"setaf", "setab", "hpa", "vpa", "cuf"}) {
+        // sgr's nine switches, each set of the four attributes the menu draws.
+        const std::string sgr = entry->string("sgr");
+        if (TakesNumbers(sgr, 9, ParameterUse::Some) && !ReadsStaticVariables(sgr)) {
+            for (int bits = 0; bits < 16; ++bits) {
+                const int u = bits & 1, r = (bits >> 1) & 1, b = (bits >> 2) & 1, bold = (bits >> 3) & 1;
+                EXPECT_EQ(RunParameters(sgr, {0, u, r, b, 0, bold, 0, 0, 0}),
+                          tiparm(sgr.c_str(), 0, u, r, b, 0, bold, 0, 0, 0))
+                    << type << " sgr " << bits;
+                ++compared;
+            }
+        }
+        for (const char* name : {"setaf", "setab", "setf", "setb", "hpa", "vpa", "cuf"}) {
             const std::string code = entry->string(name);
-            if (!TakesNumbers(code, 1)) continue;
+            if (!TakesNumbers(code, 1) || ReadsStaticVariables(code)) continue;
             for (const int n : {0, 1, 7, 8, 15, 16, 200, 254}) {
                 EXPECT_EQ(RunParameters(code, {n}), tiparm(code.c_str(), n)) << type << " " << name << " " << n;
                 ++compared;
@@ -119,6 +138,18 @@ TEST(TerminfoFile, ParameterCodeRunsAsTheLibraryRunsIt) {
         }
     }
     EXPECT_GE(compared, 200);
+}
+
+// A static variable keeps its value for the next run: what a
+// description's sgr sets, its colour string reads back (as d220's do).
+TEST(TerminfoFile, StaticVariablesLastFromRunToRun) {
+    EXPECT_EQ(RunParameters("%p1%PU%p1%d", {1}), "1");
+    EXPECT_EQ(RunParameters("\x1b[3%p1%d%?%gU%t;4%;m", {2}), "\x1b[32;4m");
+    EXPECT_EQ(RunParameters("%p1%PU", {0}), "");
+    EXPECT_EQ(RunParameters("\x1b[3%p1%d%?%gU%t;4%;m", {2}), "\x1b[32m");
+    // The dynamic ones start at 0 in every run.
+    EXPECT_EQ(RunParameters("%p1%Pa%ga%d", {5}), "5");
+    EXPECT_EQ(RunParameters("%ga%d%p1%d", {5}), "05");
 }
 
 // A string that its check would refuse still runs without harm: no
