@@ -17,6 +17,10 @@ inline constexpr Here kCloseMenuFile{120};
 inline constexpr Here kOpenBatchFile{200};
 inline constexpr Here kWriteBatchLine{210};
 inline constexpr Here kCloseBatchFile{220};
+// Writing the selection record beside it.
+inline constexpr Here kOpenSelectionRecord{230};
+inline constexpr Here kWriteSelectionRecord{240};
+inline constexpr Here kCloseSelectionRecord{250};
 // Quick Setup: the program's folder and the appended selection line.
 inline constexpr Here kMakeProgramFolder{300};
 inline constexpr Here kOpenMenuFileToAppend{310};

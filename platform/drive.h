@@ -26,6 +26,12 @@ struct DriveFile {
     std::string path;         // the file read, or the one a written file replaces
     std::string scratchPath;  // a written file's name until it is committed, when it has one
     bool unnamed = false;     // a written file that has no name until it is committed
+    // A written file that must reach the disk before it takes its target's
+    // place: an append's, which replaces a file the user keeps.  A new file
+    // (TEMP.BAT) is read by the calling program at once and lives no longer
+    // than the run; waiting for the disk would only slow the way back to
+    // the menu (it cost more than all the rest of the program's end).
+    bool durable = false;
     int error = 0;            // why the last read failed, as an error number
     std::string failure;      // why the last open or read failed, in the words of a diagnostic
     bool isOpen() const { return handle >= 0; }
@@ -74,8 +80,9 @@ public:
     // Writes all of bytes after what the file holds, or nothing: a failed
     // write leaves the file as it was, so that a retry writes them once.
     virtual int write(DriveFile& file, std::string_view bytes) = 0;
-    // Makes a written file reach the disk and puts it in its target's
-    // place.  A failure leaves it open, for another commit or a close.
+    // Makes a written file reach the disk when it is durable, and puts it
+    // in its target's place.  A failure leaves it open, for another commit
+    // or a close.
     virtual int commit(DriveFile& file) = 0;
     // Closes a file; a written one that was not committed leaves nothing.
     virtual void close(DriveFile& file) = 0;

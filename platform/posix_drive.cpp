@@ -246,6 +246,7 @@ int PosixDrive::append(const std::string& path, DriveFile& original, DriveFile& 
     if (code == 0 && original.isOpen() && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         code = DosErrorOf(errno, target);
     if (code == 0) code = createReplace(target, replacement);
+    replacement.durable = true;
     if (code == 0 && original.isOpen()) code = KeepOwnerAndMode(original, replacement);
     if (code != 0) {
         close(original);
@@ -266,7 +267,7 @@ int PosixDrive::write(DriveFile& file, std::string_view bytes) {
 // A file that cannot be made to reach the disk, or be given its name,
 // stays open, so that a commit tries again and a close drops it.
 int PosixDrive::commit(DriveFile& file) {
-    if (fsync(file.handle) != 0) return DosErrorOf(errno, file.path);
+    if (file.durable && fsync(file.handle) != 0) return DosErrorOf(errno, file.path);
     if (file.unnamed) {
         if (const int code = LinkIntoPlace(file)) return code;
     } else if (std::rename(file.scratchPath.c_str(), file.path.c_str()) != 0) {

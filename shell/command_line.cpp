@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dos_path.h"
+#include "platform/seconds_text.h"
 
 namespace korvel {
 
@@ -63,18 +64,14 @@ void ApplySyslog(CommandLine& line, const std::optional<std::string>&) {
 }
 // Digits alone, up to kLongestIdleLogout.
 void ApplyIdleLogout(CommandLine& line, const std::optional<std::string>& seconds) {
-    const std::string& text = *seconds;
-    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
-    const std::size_t significant = text.find_first_not_of('0');
-    const bool fits = significant == std::string::npos ||
-                      text.size() - significant <= std::to_string(kLongestIdleLogout).size();
-    if (!digits || !fits) {
+    const std::optional<long> value = SecondsOf(*seconds, kLongestIdleLogout);
+    if (!value) {
         line.action = CommandAction::UsageError;
         line.usageError = "option '--idle-logout' takes a number of seconds from 0 to " +
-                          std::to_string(kLongestIdleLogout) + ", not '" + text + "'";
+                          std::to_string(kLongestIdleLogout) + ", not '" + *seconds + "'";
         return;
     }
-    line.idleLogoutSeconds = significant == std::string::npos ? 0 : std::stol(text.substr(significant));
+    line.idleLogoutSeconds = *value;
 }
 
 constexpr std::array<OptionRow, 9> kOptions = {{
@@ -84,7 +81,7 @@ constexpr std::array<OptionRow, 9> kOptions = {{
      ApplyCheck},
     {"--password", OptionArgument::Optional, "[TEXT]",
      "print the password field for TEXT; without TEXT,\nread one line from standard input (no echo)", ApplyPassword},
-    {"--no-setup", OptionArgument::None, "", "switch Quick Setup off: F4 only beeps", ApplyNoSetup},
+    {"--no-setup", OptionArgument::None, "", "switch Quick Setup off: F4 is not offered\nand only beeps", ApplyNoSetup},
     {"--no-mouse", OptionArgument::None, "", "leave the mouse alone: the terminal is not\nasked to report it", ApplyNoMouse},
     {"--batch-dir", OptionArgument::Required, "DIR", "write TEMP.BAT into the folder DIR\ninstead of the current one",
      ApplyBatchDirectory},

@@ -81,6 +81,7 @@ void Launch(Shell& shell, int s) {
         if (!PasswordAccepted(shell, s)) return;
     }
     WriteBatchFile(shell, SelectionCommands(entry));
+    WriteSelectionRecord(shell, s);
     LogLaunch(shell, s);
     SetColor(pc, colour::kWhite, colour::kBlack, colour::kBlack);
     ClearScreen(pc);

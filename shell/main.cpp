@@ -2,7 +2,6 @@
 // answered without the terminal; the menu runs on the emulated PC on the
 // terminal host, started in the current directory with the words that are
 // no options as its command tail.
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "platform/terminal_host.h"
 #include "platform/terminal_keys.h"
 #include "platform/text_encoding.h"
+#include "platform/user_name.h"
 #include "platform/working_directory.h"
 #include "shell/command_line.h"
 #include "shell/menu_check.h"
@@ -122,13 +122,6 @@ int AnswerPassword(const std::optional<std::string>& text) {
     return Complain(std::string("standard input: ") + std::strerror(errno), korvel::kExitFailure);
 }
 
-// The user the system log names: the login name of the real user.
-std::string UserName() {
-    const uid_t uid = getuid();
-    if (const passwd* entry = getpwuid(uid)) return entry->pw_name;
-    return "uid " + std::to_string(uid);
-}
-
 int RunMenu(const korvel::CommandLine& line) {
     const std::optional<std::string> hostDirectory = korvel::HostWorkingDirectory();
     if (!hostDirectory) {
@@ -145,7 +138,7 @@ int RunMenu(const korvel::CommandLine& line) {
     options.quickSetup = !line.noSetup;
     options.syslog = line.syslog;
     // Looked up only for the log: the user database may load modules.
-    if (line.syslog) options.userName = UserName();
+    if (line.syslog) options.userName = korvel::UserName();
     options.idleLogoutSeconds = line.idleLogoutSeconds;
     if (line.batchDirectory)
         options.batchDirectory = korvel::DosFolderOfArgument(host.drive().root(), *hostDirectory, *line.batchDirectory);

@@ -79,7 +79,12 @@ SEE ALSO menu(1), korvel-batch(1), korvel-login(1), kav(5), syslog(3)
 PHRASES
 
 check_page menu.1 <<'PHRASES'
-menu [--no-setup] [--no-mouse] [--syslog] [--idle-logout SECONDS] [MENUFILE]
+menu [--no-setup] [--no-mouse] [--syslog] [--idle-logout SECONDS] [--selection-idle-logout SECONDS] [--contained] [--allow-exec PATH]... [MENUFILE]
+--selection-idle-logout SECONDS
+counts as idle
+every process of the selection's group
+SYSTEM LOG
+session ended session=3f9a user=ann reason=selection letter=D status=0
 --no-mouse
 --help
 --version

@@ -35,7 +35,7 @@ menu_file "$WORK/Games/GAMES.KAV" \
 
 # What a person types first: the usage, begun the same way by all four
 # programs, and the version.
-"$BIN_DIR/menu" --help | grep -q '^Usage: menu \[--no-setup\] \[--no-mouse\] \[--syslog\] \[--idle-logout SECONDS\] \[MENUFILE\]$' || fail "menu --help shows no usage"
+"$BIN_DIR/menu" --help | grep -q '^Usage: menu \[OPTION\]\.\.\. \[MENUFILE\]$' || fail "menu --help shows no usage"
 for program in korvel menu korvel-batch korvel-login; do
     first=$("$BIN_DIR/$program" --help | head -n 1)
     [[ $first == "Usage: $program "* ]] || fail "$program --help begins \"$first\""

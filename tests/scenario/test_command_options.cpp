@@ -1,5 +1,6 @@
 // What the command line's options change in a run: Quick Setup switched
-// off (F4 only beeps), and TEMP.BAT written into a folder of its own.
+// off (F4 only beeps), and TEMP.BAT written into a folder of its own, with
+// the selection's letter beside it for the log.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -163,6 +164,36 @@ TEST(BatchDirOption, MissingMenuFileWritesItsTempBatIntoTheFolder) {
     EXPECT_EQ(s.Run("", BatchFolder(s, "MENUS", "../PRIVATE")), 0);
     EXPECT_EQ(s.Read("PRIVATE/TEMP.BAT"), "ECHO OFF\r\nCD\\\r\n");
     EXPECT_FALSE(s.Exists("MENUS/TEMP.BAT"));
+}
+
+// Beside TEMP.BAT a launch records its selection's letter, for the calling
+// program's log: only into a --batch-dir folder and only with --syslog;
+// the missing-menu screen, which launches nothing, records none.
+TEST(BatchDirOption, ALaunchRecordsItsLetterForTheLog) {
+    struct Case {
+        bool batchFolder, syslog;
+        const char* keys;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {true, true, "b", true}, {true, false, "b", false}, {false, true, "b", false}, {true, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.batchFolder ? "--batch-dir " : "") + (c.syslog ? "--syslog " : "") + c.keys);
+        Scenario s;
+        s.StartIn("MENUS");
+        if (*c.keys) s.File("MENUS/MAIN.KAV", MenuOf(2));
+        s.Folder("PRIVATE");
+        s.Type(*c.keys ? c.keys : "x");
+        ShellOptions options = c.batchFolder ? BatchFolder(s, "MENUS", "../PRIVATE") : ShellOptions{};
+        options.syslog = c.syslog;
+        EXPECT_EQ(s.Run("", options), 0);
+        const std::string record = c.batchFolder ? "PRIVATE/TEMP.SEL" : "MENUS/TEMP.SEL";
+        EXPECT_EQ(s.Exists(record), c.recorded);
+        if (c.recorded) {
+            EXPECT_EQ(s.Read(record), "B\r\n");
+        }
+    }
 }
 
 // The selections still start where korvel started: the commands are the

@@ -1,8 +1,9 @@
-// The calling script `menu` with a stand-in for korvel: what it passes to
+// The calling program `menu` with a stand-in for korvel: what it passes to
 // korvel at each start, the private folder TEMP.BAT goes into, its own
-// options, and the signals that end it or do not.  The stand-in is a small
-// sh script that logs its arguments and writes prepared TEMP.BAT files into
-// the folder it is given; the companion is the real one.
+// options, the signals that end it or do not, and what a selection leaves
+// running.  The stand-in is a small sh script that logs its arguments and
+// writes prepared TEMP.BAT files into the folder it is given; the companion
+// is the real one, but where a test puts a stand-in in its place.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,15 +26,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // Logs "arg|arg|...|" per start into calls.log and "folder mode owner" into
-// folders.log; on start N it copies batch.N into the --batch-dir folder and
+// folders.log, and names each process of start/*.pid still running in
+// alive.log; on start N it copies batch.N into the --batch-dir folder and
 // ends with 0, or with hold.N present writes its process id into holding
-// and sleeps, or ends
-// with the status in the file status (1 without it).
+// and sleeps, or with slow.N present does the same but takes 0.3 s to end
+// on HUP or TERM and then writes korvel.ended, or ends with the status in
+// the file status (1 without it).
 constexpr const char* kStandIn = R"sh(#!/bin/sh
 fixture=$(dirname "$0")/..
 printf '%s|' "$@" >>"$fixture/calls.log"
 echo >>"$fixture/calls.log"
 n=$(wc -l <"$fixture/calls.log")
+for mark in "$fixture"/start/*.pid; do
+    [ -f "$mark" ] && kill -0 "$(cat "$mark")" 2>/dev/null && echo "$n $(basename "$mark")" >>"$fixture/alive.log"
+done
 folder=
 while [ $# -gt 0 ]; do
     [ "$1" = --batch-dir ] && folder=$2
@@ -42,7 +48,20 @@ done
 printf '%s %s\n' "$folder" "$(stat -c '%a %u' "$folder")" >>"$fixture/folders.log"
 if [ -f "$fixture/batch.$n" ]; then cp "$fixture/batch.$n" "$folder/TEMP.BAT"; exit 0; fi
 if [ -f "$fixture/hold.$n" ]; then echo $$ >"$fixture/holding"; exec sleep 600; fi
+if [ -f "$fixture/slow.$n" ]; then
+    trap 'kill $!; sleep 0.3; touch "$fixture/korvel.ended"; exit 1' HUP TERM
+    sleep 600 &
+    echo $$ >"$fixture/holding"
+    wait
+fi
 exit "$(cat "$fixture/status" 2>/dev/null || echo 1)"
+)sh";
+
+// A companion that logs its arguments into batch.log and reports that the
+// lines ended in its start folder without a MENU line.
+constexpr const char* kBatchStandIn = R"sh(#!/bin/sh
+printf '%s|' "$@" >>"$(dirname "$0")/../batch.log"
+printf "korvel_dir='%s'\nkorvel_again=0\n" "$(pwd)" >&3
 )sh";
 
 std::string Slurp(const fs::path& path) {
@@ -64,17 +83,21 @@ struct Ending {
     std::string out, err;
 };
 
-class MenuScript : public ::testing::Test {
+class MenuProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "menu-script-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "menu-program-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = fs::canonical(pattern);
         for (const char* folder : {"bin", "tmp", "start"}) fs::create_directory(root_ / folder);
-        fs::copy_file(KORVEL_MENU_SCRIPT, root_ / "bin" / "menu");
+        fs::copy_file(KORVEL_MENU_PROGRAM, root_ / "bin" / "menu");
         fs::create_symlink(KORVEL_BATCH_PROGRAM, root_ / "bin" / "korvel-batch");
-        std::ofstream(root_ / "bin" / "korvel") << kStandIn;
-        fs::permissions(root_ / "bin" / "korvel", fs::perms::owner_all);
+        WriteProgram("korvel", kStandIn);
+    }
+    void WriteProgram(const char* name, const char* text) {
+        fs::remove(root_ / "bin" / name);
+        std::ofstream(root_ / "bin" / name) << text;
+        fs::permissions(root_ / "bin" / name, fs::perms::owner_all);
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -85,7 +108,7 @@ protected:
     }
     void PrepareEnd(int status) { std::ofstream(root_ / "status") << status; }
 
-    // Starts the script in a process group of its own, in start/.
+    // Starts menu in a session of its own, in start/.
     pid_t Start(const std::vector<std::string>& arguments) {
         const pid_t pid = fork();
         if (pid == 0) {
@@ -96,17 +119,17 @@ protected:
             dup2(open("/dev/null", O_RDONLY), 0);
             dup2(open((root_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
             dup2(open((root_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            const std::string script = (root_ / "bin" / "menu").string();
-            std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>(script.c_str())};
+            const std::string program = (root_ / "bin" / "menu").string();
+            std::vector<char*> argv = {const_cast<char*>("menu")};
             for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            execv("/bin/sh", argv.data());
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         return pid;
     }
 
-    // Waits for the script to end; one that does not end in 20 seconds is
+    // Waits for menu to end; one that does not end in 20 seconds is
     // killed with its group and gets status -1, so that the test fails
     // instead of hanging.
     Ending Finish(pid_t pid) {
@@ -130,11 +153,22 @@ protected:
     Ending Run(const std::vector<std::string>& arguments) { return Finish(Start(arguments)); }
 
     // Waits for the stand-in or a batch line to leave a mark; a bound on
-    // the wait keeps a broken script from hanging the test.
+    // the wait keeps a broken menu from hanging the test.
     bool WaitFor(const fs::path& mark) {
         for (int tries = 0; tries < 2000 && !fs::exists(mark); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return fs::exists(mark);
+    }
+
+    // Waits for a mark's line to be written whole, and gives its number.
+    pid_t MarkedPid(const fs::path& mark) {
+        for (int tries = 0; tries < 2000; ++tries) {
+            const std::string text = Slurp(mark);
+            if (!text.empty() && text.back() == '\n') return std::stoi(text);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << mark << " was never written";
+        return -1;
     }
 
     std::vector<std::string> Calls() { return LinesOf(root_ / "calls.log"); }
@@ -144,10 +178,10 @@ protected:
     fs::path root_;
 };
 
-// Every start gets the script's --no-setup and --no-mouse, then the same
+// Every start gets menu's --no-setup and --no-mouse, then the same
 // private folder, then the menu's arguments: the command line's first, a
 // MENU line's after.
-TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
+TEST_F(MenuProgram, WhatKorvelGetsAtEveryStart) {
     struct Case {
         std::vector<std::string> arguments;
         std::string options;  // what comes before --batch-dir
@@ -188,7 +222,7 @@ TEST_F(MenuScript, WhatKorvelGetsAtEveryStart) {
     }
 }
 
-TEST_F(MenuScript, EachRunHasAFolderOfItsOwn) {
+TEST_F(MenuProgram, EachRunHasAFolderOfItsOwn) {
     for (int run = 0; run < 2; ++run) EXPECT_EQ(Run({}).status, 1);
     const std::vector<std::string> folders = Folders();
     ASSERT_EQ(folders.size(), 2u);
@@ -196,9 +230,9 @@ TEST_F(MenuScript, EachRunHasAFolderOfItsOwn) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
-// A selection whose commands end without MENU ends the script with 0; a
+// A selection whose commands end without MENU ends menu with 0; a
 // korvel that ends with 0 but wrote no TEMP.BAT runs nothing old.
-TEST_F(MenuScript, EndsAndTheirStatus) {
+TEST_F(MenuProgram, EndsAndTheirStatus) {
     PrepareBatch(1, {"@ECHO Left the menu"});
     Ending ending = Run({});
     EXPECT_EQ(ending.status, 0) << ending.err;
@@ -215,7 +249,17 @@ TEST_F(MenuScript, EndsAndTheirStatus) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
-TEST_F(MenuScript, OwnOptions) {
+// A korvel that is there but cannot be started (its interpreter is
+// missing): 126 with the reason, and no folder left.
+TEST_F(MenuProgram, AProgramThatCannotStart) {
+    WriteProgram("korvel", "#!/nonexistent/interpreter\n");
+    const Ending ending = Run({});
+    EXPECT_EQ(ending.status, 126);
+    EXPECT_EQ(ending.err, "menu: " + (root_ / "bin" / "korvel").string() + ": No such file or directory\n");
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
+TEST_F(MenuProgram, OwnOptions) {
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -223,7 +267,7 @@ TEST_F(MenuScript, OwnOptions) {
         std::string err;  // a part of standard error
     };
     const Case cases[] = {
-        {{"--help"}, 0, "Usage: menu [--no-setup] [--no-mouse] [--syslog] [--idle-logout SECONDS] [MENUFILE]\n", ""},
+        {{"--help"}, 0, "Usage: menu [OPTION]... [MENUFILE]\n", ""},
         {{"--no-setup", "--help"}, 0, "Usage: menu", ""},
         {{"--version"}, 0, "menu " KORVEL_VERSION "\n", ""},
         {{"--bogus"}, 2, "", "menu: unknown option --bogus\nUsage: menu"},
@@ -256,15 +300,15 @@ bool EndsWithin(pid_t pid) {
     return Ended(pid);
 }
 
-// A signal whose default is to end a program ends the script at once,
-// passes the signal on to the program running, korvel or a selection's,
-// takes the folder with it, and ends the script as that signal ends it.
-// A hang-up is told to the session's leader only, so the script gets it
-// alone; a TERM may come to the whole group.
-TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
+// A signal whose default is to end a program ends menu at once, passes
+// the signal on to the program running, korvel or a selection's, takes
+// the folder with it, and ends menu as that signal ends it.  A hang-up is
+// told to the session's leader only, so menu gets it alone; a TERM may
+// come to the whole group.
+TEST_F(MenuProgram, EndingSignalsEndTheProgramAndRemoveTheFolder) {
     struct Case {
         int signal;
-        bool group;      // sent to the script's process group, else to the script only
+        bool group;      // sent to menu's process group, else to menu only
         bool inKorvel;   // korvel is running, else a selection's program
     };
     const Case cases[] = {
@@ -296,18 +340,25 @@ TEST_F(MenuScript, EndingSignalsEndTheProgramAndRemoveTheFolder) {
     }
 }
 
-// Ctrl+C and Ctrl+\ stop the program a selection started; the lines after
-// it run and the menu comes back.
-TEST_F(MenuScript, InterruptsStopTheSelectionNotTheMenu) {
+// Ctrl+C and Ctrl+\ reach the terminal's foreground group, which is the
+// selection's while it runs: they stop the program a selection started,
+// the lines after it run and the menu comes back.  Sent to menu itself
+// they do nothing.
+TEST_F(MenuProgram, InterruptsStopTheSelectionNotTheMenu) {
     for (const int signal : {SIGINT, SIGQUIT}) {
-        fs::remove(root_ / "calls.log");
-        fs::remove(root_ / "start" / "started.txt");
-        fs::remove(root_ / "start" / "after.txt");
-        PrepareBatch(1, {"@ECHO OFF", "touch started.txt; exec sleep 600", "touch after.txt", "MENU NEXT.KAV"});
+        for (const char* name : {"calls.log", "start/line.pid", "start/after.txt"}) fs::remove(root_ / name);
+        PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid; exec sleep 600", "touch after.txt", "MENU NEXT.KAV"});
         PrepareEnd(7);
         const pid_t pid = Start({});
-        ASSERT_TRUE(WaitFor(root_ / "start" / "started.txt")) << signal;
+        const pid_t line = MarkedPid(root_ / "start" / "line.pid");
+        ASSERT_GT(line, 0) << signal;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the line's exec done
+        kill(pid, signal);
         kill(-pid, signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(Ended(line)) << signal << ": the signal to menu reached the selection";
+        EXPECT_NE(getpgid(line), pid) << "the selection runs in menu's process group";
+        kill(-getpgid(line), signal);
         const Ending ending = Finish(pid);
         EXPECT_EQ(ending.status, 7) << signal << ending.err;
         EXPECT_TRUE(fs::exists(root_ / "start" / "after.txt")) << signal;
@@ -315,6 +366,130 @@ TEST_F(MenuScript, InterruptsStopTheSelectionNotTheMenu) {
         EXPECT_NE(Calls()[1].find("NEXT.KAV"), std::string::npos) << signal;
         EXPECT_TRUE(TmpIsEmpty()) << signal;
     }
+}
+
+// The menu comes back only once every process a selection started has
+// ended: what is left when its lines are done gets SIGHUP, and SIGKILL
+// when it ignores that.
+TEST_F(MenuProgram, WhatASelectionLeavesRunningEndsBeforeTheMenuComesBack) {
+    PrepareBatch(1, {"@ECHO OFF", "sleep 600 & echo $! > hup.pid",
+                     "(trap '' HUP; exec sleep 600) & echo $! > kill.pid", "MENU"});
+    PrepareEnd(5);
+    const Ending ending = Run({});
+    EXPECT_EQ(ending.status, 5) << ending.err;
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Slurp(root_ / "alive.log"), "") << "running when the menu came back";
+    for (const char* mark : {"hup.pid", "kill.pid"}) EXPECT_TRUE(Ended(std::stoi(Slurp(root_ / "start" / mark)))) << mark;
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
+// Keyboard signals in a burst, every 2 ms, to menu, its group and the
+// selection's group, from a selection's start until menu has ended, the
+// selection one that ends the menu: every run ends with 0 and leaves no
+// private folder.
+TEST_F(MenuProgram, NoFolderIsLeftWhateverArrivesWhen) {
+    PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid", "sleep 0.05", "ECHO done"});
+    for (int run = 0; run < 8; ++run) {
+        const int signal = run % 2 ? SIGQUIT : SIGINT;
+        fs::remove(root_ / "start" / "line.pid");
+        fs::remove(root_ / "calls.log");
+        const pid_t pid = Start({});
+        const pid_t selection = getpgid(MarkedPid(root_ / "start" / "line.pid"));
+        int status = 0;
+        pid_t ended = 0;
+        for (int tries = 0; tries < 5000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++tries) {
+            kill(pid, signal);
+            kill(-pid, signal);
+            if (selection > 0) kill(-selection, signal);  // the terminal's foreground, as the keyboard sends it
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(ended, pid) << "menu did not end";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run << ": " << status;
+        EXPECT_TRUE(TmpIsEmpty()) << run;
+    }
+}
+
+// A signal that ends menu while korvel is stopped: korvel is continued to
+// take it, and menu ends only once korvel has ended (korvel gives the
+// terminal its modes back first).
+TEST_F(MenuProgram, SignalWhileKorvelIsStoppedWaitsForKorvel) {
+    std::ofstream(root_ / "slow.1").close();
+    const pid_t pid = Start({});
+    const pid_t korvel = MarkedPid(root_ / "holding");
+    ASSERT_GT(korvel, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its trap set
+    kill(korvel, SIGSTOP);
+    kill(pid, SIGHUP);
+    const Ending ending = Finish(pid);
+    EXPECT_EQ(ending.status, 128 + SIGHUP) << ending.err;
+    EXPECT_TRUE(fs::exists(root_ / "korvel.ended")) << "menu ended before korvel";
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
+// The state letter of a process (R, S, T, ...), ' ' once it has gone.
+char StateOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? ' ' : text[close + 2];
+}
+
+bool StaysStopped(pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return StateOf(pid) == 'T';
+}
+
+// Where no shell with job control started menu (here it leads a session
+// of its own, as in a login), nothing could continue a program the
+// keyboard stopped: menu continues it at once.  A SIGSTOP from outside is
+// left to whoever sent it.
+TEST_F(MenuProgram, AStopByTheKeyboardIsUndoneWhereNoShellCanContinue) {
+    PrepareBatch(1, {"@ECHO OFF", "MENU"});
+    std::ofstream(root_ / "hold.2").close();
+    const pid_t pid = Start({});
+    const pid_t korvel = MarkedPid(root_ / "holding");
+    ASSERT_GT(korvel, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its exec done
+    for (const int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        kill(korvel, stop);
+        EXPECT_FALSE(StaysStopped(korvel)) << stop;
+    }
+    kill(korvel, SIGSTOP);
+    EXPECT_TRUE(StaysStopped(korvel));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Finish(pid).status, 128 + SIGTERM);
+    EXPECT_TRUE(EndsWithin(korvel));
+}
+
+// Without a terminal no key can come: the count runs from the
+// selection's start.  The selection's program gets SIGHUP and menu ends
+// with the idle status; without --syslog korvel records no letter.
+TEST_F(MenuProgram, ASelectionLeftWithoutKeysEndsTheSession) {
+    PrepareBatch(1, {"@ECHO OFF", "echo $$ > line.pid; exec sleep 600", "MENU"});
+    const pid_t pid = Start({"--selection-idle-logout=1"});
+    const pid_t line = MarkedPid(root_ / "start" / "line.pid");
+    const Ending ending = Finish(pid);
+    EXPECT_EQ(ending.status, 3);
+    EXPECT_EQ(ending.err, "menu: idle logout: no key for 1 seconds while a selection ran\n");
+    EXPECT_TRUE(EndsWithin(line));
+    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_TRUE(TmpIsEmpty());
+}
+
+// --contained and each --allow-exec go to the companion, after its own
+// options; korvel gets none of them.
+TEST_F(MenuProgram, ContainmentGoesToTheCompanion) {
+    WriteProgram("korvel-batch", kBatchStandIn);
+    PrepareBatch(1, {"@ECHO OFF"});
+    const Ending ending = Run({"--allow-exec", "/usr/bin/top", "--contained", "--allow-exec=/opt/two words", "A.KAV"});
+    EXPECT_EQ(ending.status, 0) << ending.err;
+    const std::vector<std::string> folders = Folders();
+    ASSERT_EQ(folders.size(), 1u);
+    const std::string folder = folders[0].substr(0, folders[0].find(' '));
+    EXPECT_EQ(Slurp(root_ / "batch.log"), "--batch-dir=" + folder +
+                                              "|--report-fd=3|--contained|--allow-exec=/usr/bin/top|"
+                                              "--allow-exec=/opt/two words|");
+    EXPECT_EQ(Calls(), std::vector<std::string>{"--batch-dir|" + folder + "|A.KAV|"});
 }
 
 }  // namespace
