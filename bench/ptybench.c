@@ -8,6 +8,9 @@
  *   -n RUNS   how many times the program is started (default 5)
  *   -k KEYS   Down keys typed in each run (default 4)
  *   -i SECS   idle measurement, in the last run (default 10; 0 skips it)
+ *   -w SECS   before the idle measurement, lets the program alone that
+ *             long (default 0): a screen that blanks itself after a few
+ *             minutes is then measured blanked
  *   -q MS     gap that ends a burst of output (default 50)
  *   -s SEQ    what a Down key sends: "csi" (ESC [ B), "ss3" (ESC O B) or
  *             "auto": whatever an xterm would send, ESC O B while the
@@ -28,8 +31,13 @@
  * what the program wrote to its terminal.  A burst is output that goes
  * quiet for the gap (-q); its time is that of its last byte.
  *
- *   first paint  from just before the fork to the last byte of the first
- *                burst; its bytes.  The start is placed 50 ms after a
+ *   first paint  from the exec (the child reads the clock as the last thing
+ *                before it calls execve) to the last byte of the first
+ *                burst; its bytes; and the page faults that the program
+ *                had made from its execve on when the first bytes of it
+ *                were read (a perf counter enabled on the exec; without
+ *                one, minflt + majflt of /proc/PID/stat less the child's
+ *                faults before the exec).  The start is placed 50 ms after a
  *                second of the wall clock begins, so that a program that
  *                shows the time has no clock change inside the first paint.
  *   Down         from writing the key to the last byte of the answer (and
@@ -71,7 +79,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <linux/perf_event.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -95,6 +106,7 @@ struct options {
     int runs;
     int keys;
     double idle_s;
+    double alone_s;
     double quiet_ms;
     const char* sequence;
     const char* paint_file;
@@ -116,6 +128,11 @@ static int master_fd = -1;
 static pid_t child_pid = -1;
 static int child_ended;
 static int cursor_keys_application; /* DECCKM as the program last set it */
+static double exec_ms;              /* monotonic time of the program's execve */
+static long long exec_faults;       /* page faults the child made before it */
+static int fault_counter = -1;      /* the kernel's count of the program's page faults */
+static int sampling_faults;         /* the next output read samples the faults */
+static long long faults_at_output;
 
 /* Bytes of the current burst, kept when a dump is asked for. */
 static unsigned char capture[kCaptureSize];
@@ -147,6 +164,52 @@ static double wall_fraction(void)
     struct timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
     return t.tv_nsec / 1e9;
+}
+
+/* Fields 4 to 3 + count of /proc/PID/stat (those after the name and the
+   state) into values; 0 when the process is gone. */
+static int stat_fields(pid_t pid, long long* values, int count)
+{
+    char path[64], text[4096];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (!f) return 0;
+    size_t n = fread(text, 1, sizeof text - 1, f);
+    fclose(f);
+    text[n] = '\0';
+    char* p = strrchr(text, ')');
+    if (!p || !(p = strchr(p + 2, ' '))) return 0; /* past the state */
+    for (int i = 0; i < count; ++i) values[i] = strtoll(p, &p, 10);
+    return 1;
+}
+
+/* minflt + majflt (fields 10 and 12), or -1. */
+static long long page_faults(pid_t pid)
+{
+    long long fields[9];
+    return stat_fields(pid, fields, 9) ? fields[10 - 4] + fields[12 - 4] : -1;
+}
+
+/* A counter of the child's page faults from its execve on, as perf counts
+   them; -1 where the kernel has none for us (then /proc/PID/stat, less
+   the faults of the child before the exec, is read instead). */
+static int open_fault_counter(pid_t pid)
+{
+    struct perf_event_attr attr;
+    memset(&attr, 0, sizeof attr);
+    attr.size = sizeof attr;
+    attr.type = PERF_TYPE_SOFTWARE;
+    attr.config = PERF_COUNT_SW_PAGE_FAULTS;
+    attr.disabled = 1;
+    attr.enable_on_exec = 1;
+    return (int)syscall(SYS_perf_event_open, &attr, pid, -1, -1, PERF_FLAG_FD_CLOEXEC);
+}
+
+static long long counted_faults(void)
+{
+    unsigned long long count = 0;
+    if (fault_counter >= 0 && read(fault_counter, &count, sizeof count) == (ssize_t)sizeof count) return (long long)count;
+    return page_faults(child_pid) - exec_faults;
 }
 
 /* Follows ESC [ ? Pn ; ... h / l in the output for mode 1 (cursor keys). */
@@ -198,6 +261,10 @@ static int read_output(double timeout_ms, struct burst* b)
         return -1;
     }
     double now = monotonic_ms();
+    if (sampling_faults) {
+        faults_at_output = counted_faults();
+        sampling_faults = 0;
+    }
     if (b->bytes == 0) b->first_ms = now;
     b->last_ms = now;
     b->bytes += (size_t)n;
@@ -276,13 +343,43 @@ static const char* key_name(const char* sequence)
     return cursor_keys_application ? "ESC O B (auto)" : "ESC [ B (auto)";
 }
 
+/* What the child tells before it calls execve: when, and the page faults
+   it had made by then (the counts go on across the exec). */
+struct exec_note {
+    double at_ms;
+    long long faults;
+};
+
 /* Starts the program under a new pty; its master side goes to *fd. */
-static pid_t spawn_program(const struct options* o, int* fd)
+static pid_t spawn_program(const struct options* o, int* fd, double* exec_at)
 {
     struct winsize size = {kRows, kColumns, 0, 0};
+    int clock_pipe[2], go_pipe[2];
+    if (pipe2(clock_pipe, O_CLOEXEC) != 0 || pipe2(go_pipe, O_CLOEXEC) != 0) fail("pipe");
     pid_t pid = forkpty(fd, NULL, NULL, &size);
     if (pid < 0) fail("forkpty");
-    if (pid == 0) {
+    if (pid > 0) {
+        close(clock_pipe[1]);
+        close(go_pipe[0]);
+        /* The counter is in place before the child may exec. */
+        if (exec_at) {
+            if (fault_counter >= 0) close(fault_counter);
+            fault_counter = open_fault_counter(pid);
+        }
+        if (write(go_pipe[1], "g", 1) != 1) fail("write go");
+        close(go_pipe[1]);
+        struct exec_note note = {monotonic_ms(), 0};
+        if (read(clock_pipe[0], &note, sizeof note) != (ssize_t)sizeof note) note.at_ms = monotonic_ms();
+        close(clock_pipe[0]);
+        if (exec_at) *exec_at = note.at_ms;
+        exec_faults = note.faults;
+        return pid;
+    }
+    {
+        char go;
+        close(clock_pipe[0]);
+        close(go_pipe[1]);
+        if (read(go_pipe[0], &go, 1) != 1) _exit(126);
         if (o->dir && chdir(o->dir) != 0) {
             perror(o->dir);
             _exit(126);
@@ -293,6 +390,11 @@ static pid_t spawn_program(const struct options* o, int* fd)
         unsetenv("LINES");
         unsetenv("COLUMNS");
         unsetenv("ESCDELAY");
+        struct rusage usage;
+        getrusage(RUSAGE_SELF, &usage);
+        struct exec_note note = {0, usage.ru_minflt + usage.ru_majflt};
+        note.at_ms = monotonic_ms();
+        if (write(clock_pipe[1], &note, sizeof note) != (ssize_t)sizeof note) _exit(126);
         execvp(o->argv[0], o->argv);
         perror(o->argv[0]);
         _exit(127);
@@ -304,7 +406,7 @@ static void start_program(const struct options* o)
 {
     child_ended = 0;
     cursor_keys_application = 0;
-    child_pid = spawn_program(o, &master_fd);
+    child_pid = spawn_program(o, &master_fd, &exec_ms);
 }
 
 /* Ends the program; returns its exit status (128 + signal for a signal). */
@@ -324,32 +426,11 @@ static int end_program(void)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-/* utime + stime in clock ticks, from /proc/PID/stat. */
+/* utime + stime (fields 14 and 15) in clock ticks, or -1. */
 static long long cpu_ticks(pid_t pid)
 {
-    char path[64], text[4096];
-    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
-    FILE* f = fopen(path, "r");
-    if (!f) return -1;
-    size_t n = fread(text, 1, sizeof text - 1, f);
-    fclose(f);
-    text[n] = '\0';
-    char* p = strrchr(text, ')');
-    if (!p) return -1;
-    ++p;
-    /* Fields after the name start at 3 (state); utime is 14, stime 15. */
-    long long utime = 0, stime = 0;
-    for (int field = 3; field <= 15; ++field) {
-        long long value = strtoll(p, &p, 10);
-        if (field == 3) { /* state is a letter */
-            while (*p == ' ') ++p;
-            ++p;
-            continue;
-        }
-        if (field == 14) utime = value;
-        if (field == 15) stime = value;
-    }
-    return utime + stime;
+    long long fields[12];
+    return stat_fields(pid, fields, 12) ? fields[14 - 4] + fields[15 - 4] : -1;
 }
 
 /* Run time on a CPU in ns, from /proc/PID/schedstat, or -1. */
@@ -479,14 +560,14 @@ static int run_many(const struct options* o)
     unsigned char buffer[65536];
     int count = o->many, started = 0;
     for (int i = 0; i < count; ++i) {
-        pids[i] = spawn_program(o, &fds[i].fd);
+        pids[i] = spawn_program(o, &fds[i].fd, NULL);
         fds[i].events = POLLIN;
         fcntl(fds[i].fd, F_SETFL, fcntl(fds[i].fd, F_GETFL) | O_NONBLOCK);
     }
     /* Reads whatever the copies wrote until deadline_ms; after the last
        first paint, until settle_ms has passed without a new one. */
     double last_paint = monotonic_ms(), deadline = last_paint + kManyPaintWaitMs;
-    long long ticks0 = 0, ns0 = 0, ticks1 = 0, ns1 = 0, pss = 0;
+    long long ticks0 = 0, ns0 = 0, ticks1 = 0, ns1 = 0, pss = 0, anon = 0, pss_min = -1, pss_max = -1;
     double t0 = 0, seconds = 0;
     for (int phase = 0; phase < 2; ++phase) {
         for (;;) {
@@ -521,7 +602,11 @@ static int run_many(const struct options* o)
     for (int i = 0; i < count; ++i) {
         ticks1 += cpu_ticks(pids[i]);
         ns1 += cpu_ns(pids[i]);
-        pss += proc_field(pids[i], "smaps_rollup", "Pss");
+        long long one = proc_field(pids[i], "smaps_rollup", "Pss");
+        pss += one;
+        if (pss_min < 0 || one < pss_min) pss_min = one;
+        if (one > pss_max) pss_max = one;
+        anon += proc_field(pids[i], "smaps_rollup", "Pss_Anon");
     }
     /* All are asked to end at once; what has not ended after the wait is killed. */
     for (int i = 0; i < count; ++i) kill(pids[i], SIGTERM);
@@ -551,12 +636,14 @@ static int run_many(const struct options* o)
     printf("many_cpu_pct=%.2f\n", 100.0 * (double)(ticks1 - ticks0) / (double)sysconf(_SC_CLK_TCK) / seconds);
     printf("many_sched_cpu_pct=%.3f\n", 100.0 * (double)(ns1 - ns0) / 1e9 / seconds);
     printf("many_pss_kb_each=%.0f\n", (double)pss / count);
+    printf("many_pss_kb_least=%lld\nmany_pss_kb_most=%lld\n", pss_min, pss_max);
+    printf("many_anon_kb_each=%.0f\n", (double)anon / count);
     return 0;
 }
 
 static void usage(void)
 {
-    fprintf(stderr, "usage: ptybench [-C dir] [-n runs] [-k keys] [-i idle_s] [-q quiet_ms]\n"
+    fprintf(stderr, "usage: ptybench [-C dir] [-n runs] [-k keys] [-i idle_s] [-w alone_s] [-q quiet_ms]\n"
                     "                [-s auto|csi|ss3] [-P paint_file] [-D down_file] [-p paste_keys]\n"
                     "                [-S strace_file] [-M copies] -- program [args...]\n");
     exit(2);
@@ -564,14 +651,15 @@ static void usage(void)
 
 static struct options parse_options(int argc, char** argv)
 {
-    struct options o = {NULL, 5, 4, 10.0, 50.0, "auto", NULL, NULL, 0, NULL, 0, NULL};
+    struct options o = {NULL, 5, 4, 10.0, 0.0, 50.0, "auto", NULL, NULL, 0, NULL, 0, NULL};
     int c;
-    while ((c = getopt(argc, argv, "+C:n:k:i:q:s:P:D:p:S:M:")) != -1) {
+    while ((c = getopt(argc, argv, "+C:n:k:i:w:q:s:P:D:p:S:M:")) != -1) {
         switch (c) {
         case 'C': o.dir = optarg; break;
         case 'n': o.runs = atoi(optarg); break;
         case 'k': o.keys = atoi(optarg); break;
         case 'i': o.idle_s = atof(optarg); break;
+        case 'w': o.alone_s = atof(optarg); break;
         case 'q': o.quiet_ms = atof(optarg); break;
         case 's': o.sequence = optarg; break;
         case 'P': o.paint_file = optarg; break;
@@ -583,7 +671,7 @@ static struct options parse_options(int argc, char** argv)
         }
     }
     if (optind >= argc || o.runs < 1 || o.runs > kMaxRuns || o.keys < 0 || o.keys > kMaxKeys ||
-        o.quiet_ms <= 0 || o.idle_s < 0 || o.paste_keys < 0 || o.paste_keys > kMaxPaste || o.many < 0 ||
+        o.quiet_ms <= 0 || o.idle_s < 0 || o.alone_s < 0 || o.paste_keys < 0 || o.paste_keys > kMaxPaste || o.many < 0 ||
         o.many > kMaxMany)
         usage();
     if (strcmp(o.sequence, "auto") && strcmp(o.sequence, "csi") && strcmp(o.sequence, "ss3")) usage();
@@ -594,7 +682,7 @@ static struct options parse_options(int argc, char** argv)
 int main(int argc, char** argv)
 {
     struct options o = parse_options(argc, argv);
-    static double paint_ms[kMaxRuns], paint_bytes[kMaxRuns], rss_kb[kMaxRuns];
+    static double paint_ms[kMaxRuns], paint_bytes[kMaxRuns], paint_faults[kMaxRuns], rss_kb[kMaxRuns];
     static double down_ms[kMaxRuns * kMaxKeys], down_first_ms[kMaxRuns * kMaxKeys];
     static double down_bytes[kMaxRuns * kMaxKeys];
     int paints = 0, downs = 0, rss_samples = 0, unanswered = 0, ended_early = 0, exit_status = -1;
@@ -616,14 +704,18 @@ int main(int argc, char** argv)
         drain_until_wall(kStartOffset, &background);
         capturing = run == 0 && o.paint_file;
         capture_length = 0;
-        double start = monotonic_ms();
         start_program(&o);
+        double start = exec_ms;
+        sampling_faults = 1;
+        faults_at_output = -1;
         int got = read_burst(start, kFirstPaintWaitMs, o.quiet_ms, &paint);
+        sampling_faults = 0;
         capturing = 0;
         if (run == 0 && o.paint_file) save_capture(o.paint_file);
         if (run == 0 && paint.bytes > 0) first_paint_end_epoch = wall_seconds() - (monotonic_ms() - paint.last_ms) / 1e3;
         if (got > 0 || (got < 0 && paint.bytes > 0)) {
             paint_ms[paints] = paint.last_ms - start;
+            paint_faults[paints] = (double)faults_at_output;
             paint_bytes[paints++] = (double)paint.bytes;
         }
         for (int k = 0; k < o.keys && !child_ended; ++k) {
@@ -674,6 +766,7 @@ int main(int argc, char** argv)
                 tracer = start_strace(child_pid, o.strace_file);
                 drain_until(monotonic_ms() + kStraceAttachMs, &background);
             }
+            if (o.alone_s > 0) drain_until(monotonic_ms() + o.alone_s * 1e3, &background);
             drain_until_wall(kIdleOffset, &background);
             long long calls0 = o.strace_file ? count_calls(o.strace_file) : 0;
             long long ticks0 = cpu_ticks(child_pid), ns0 = cpu_ns(child_pid);
@@ -717,6 +810,7 @@ int main(int argc, char** argv)
     printf("runs=%d\n", paints);
     printf("first_paint_ms=%.3f\n", median(paint_ms, paints));
     printf("first_paint_bytes=%.0f\n", median(paint_bytes, paints));
+    printf("first_paint_faults=%.0f\n", median(paint_faults, paints));
     printf("down_sent=%s\n", sent);
     printf("down_count=%d\n", downs);
     printf("down_unanswered=%d\n", unanswered);

@@ -3,84 +3,107 @@
 # with its peers `dialog --menu` and `whiptail --menu` showing an
 # equivalent menu (the demo menu of examples/: for the peers its title and
 # selections), and two floors:
-#   floor_sh     a shell printing korvel's pre-rendered first screen (and
-#                then only reading keys): the floor of a first paint;
-#   floor_ideal  bench/floor_ideal.c: paints that screen in one write, wakes
-#                once a second to write the clock's changed cells, answers
-#                Down with the least bytes: the floor of everything else.
+#   floor_ideal  bench/floor_ideal.c: paints korvel's pre-rendered first
+#                screen in one write, wakes once a second to write the
+#                clock's changed cells, answers Down with the least bytes:
+#                the C floor of everything;
+#   floor_cat    cat printing that screen (and then copying its input):
+#                the floor of a first paint by a program that does nothing
+#                else.
 # Run on demand; never part of the tests.
 #
-#   bench/run.sh [-b BUILD_DIR] [-x KORVEL] [-n RUNS] [-k KEYS] [-i IDLE_S]
+#   bench/run.sh [-b BUILD_DIR] [-x KORVEL] [-n ROUNDS] [-k KEYS] [-i IDLE_S]
 #                [-q QUIET_MS] [-p PASTE_KEYS] [-m COPIES] [-r "MB MB ..."]
 #
 #   -b  build folder; korvel is built there in Release when -x is not given
 #       (default: $KORVEL_BENCH_BUILD or /tmp/korvel-bench-build)
 #   -x  the korvel binary to measure instead of building one
-#   -n  program starts per program (default 5); -k single Down keys per
-#       start (default 4, at most 7); -i idle seconds (default 10); -q quiet
-#       gap in ms (default 50); -p Down keys of the paste (default 50);
-#       -m idle copies started at once (default 200); -r sizes in MB of the
-#       generated menu files that korvel reads (default "1 10 100")
+#   -n  rounds (default 5); -k single Down keys per start (default 4, at
+#       most 7); -i idle seconds (default 10); -q quiet gap in ms (default
+#       50); -p Down keys of the paste (default 50); -m idle copies started
+#       at once (default 200); -r sizes in MB of the generated menu files
+#       that korvel reads (default "1 10 100")
 #
-# Each program runs under a pseudo-terminal of 80 x 25 with
+# Each program runs under a pseudo-terminal of its own, 80 x 25, with
 # TERM=xterm-256color and LC_ALL=C.UTF-8 (bench/ptybench.c does the
-# measuring; it and floor_ideal are built here with cc).  The programs are
-# measured one after another, each with fresh starts.  All bytes are those
-# a program writes to its terminal; output that goes quiet for the gap (-q)
-# ends a burst, and a burst's time is that of its last byte.
+# measuring; it and floor_ideal are built here with cc).  All bytes are
+# those a program writes to its terminal; output that goes quiet for the
+# gap (-q) ends a burst, and a burst's time is that of its last byte.
 #
-# What each row means (medians over the starts unless said):
-#   paste               -p Down keys written at once, 250 ms into a second,
-#                       until the output is quiet (a 300 ms gap): ms, the
-#                       read system calls made meanwhile (/proc/PID/io
-#                       syscr: reads of the terminal), and pastes that got
-#                       no answer.
+# How the programs are interleaved: each round starts every program once,
+# one after another in a fresh random order (shuf), for its first paint,
+# its Down keys and its paste; then starts every program again, all at
+# once, each in its own terminal, and measures them idle side by side over
+# the same -i seconds.  Each figure is the median over the rounds (over
+# every key of every round for the Down figures) with [least-most]; a
+# ratio is of medians of the same rounds.  The -m copies are started
+# program by program, in a random order; the system calls come from one
+# start of each program under strace, all side by side.  A korvel started
+# at the beginning is left alone until its screen has blanked (3 minutes,
+# meanwhile the rest runs) and then measured idle.
+#
+# What each row means:
+#   first paint         from the program's execve (the clock is read by the
+#                       child as the last thing before it calls execve) to
+#                       the last byte of the first burst: ms and bytes; the
+#                       page faults (minflt + majflt) the program had made
+#                       when the first bytes reached the terminal; system
+#                       calls up to the last byte, from a start under
+#                       strace -f -ttt.
 #   Down key            one Down typed 250 or 600 ms into a second (away
 #                       from the clock's change), to the last byte of the
 #                       answer: ms and bytes.  Down is sent as an xterm
 #                       would: ESC O B while the program has set application
 #                       cursor keys, else ESC [ B.
+#   paste               -p Down keys written at once, 250 ms into a second,
+#                       until the output is quiet (a 300 ms gap): ms, the
+#                       read system calls made meanwhile (/proc/PID/io
+#                       syscr: reads of the terminal), and pastes that got
+#                       no answer.
 #   idle wakeups/s      voluntary + involuntary context switches per second
-#                       over the idle time (/proc/PID/status).
-#   idle syscalls/s     system calls per second over 5 idle seconds, traced
-#                       with strace in a start of its own (strace wakes the
-#                       program more, so it is kept apart from the rest).
-#   idle CPU %          utime + stime over the idle time (10 ms ticks).
-#   N idle copies CPU % -m copies started together, each in its pty, all
-#                       idle: their CPU time together, as % of one core,
-#                       over 10 s (from /proc/PID/schedstat, ns).
-#   PSS KiB             Pss of /proc/PID/smaps_rollup at the end of a start,
-#                       alone; "among N copies" the same, each, while the N
-#                       copies run (shared pages divided among them).
+#                       over the idle time (/proc/PID/status); "blanked":
+#                       the same for the korvel whose screen has blanked.
+#   idle CPU %          run time on a CPU over the idle time
+#                       (/proc/PID/schedstat, ns).
+#   idle system calls/s system calls per second over 5 idle seconds, traced
+#                       with strace in a start of its own.
 #   idle output B/s     bytes written per second while idle.
-#   first paint         from just before the start to the last byte of the
-#                       first burst: ms and bytes; syscalls up to that byte
-#                       from a start under strace -ttt.
+#   N idle copies       -m copies started together, each in its pty, all
+#                       idle: their CPU time together, as % of one core,
+#                       over -i seconds (schedstat); Pss and Pss_Anon (heap,
+#                       stack, anonymous memory) of /proc/PID/smaps_rollup,
+#                       each, while the copies run (shared pages divided
+#                       among them).
+#   PSS KiB, alone      Pss at the end of each single start.
 #   read N MB           korvel started on a generated menu file of N MB of
 #                       explanation lines: time to its first paint, the rate
 #                       (N MB over that time) and its peak RSS (VmHWM).
-# The goals of the last column are korvel's; nothing fails on them.
+# The aims are korvel's; "holds" says whether korvel's median (its most,
+# for what must never happen) meets it.  Nothing fails on them.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
 build=${KORVEL_BENCH_BUILD:-/tmp/korvel-bench-build}
 korvel=""
-runs=5 keys=4 idle=10 quiet=50 paste=50 many=200 sizes="1 10 100"
-idle_short=5
+rounds=5 keys=4 idle=10 quiet=50 paste=50 many=200 sizes="1 10 100"
+idle_traced=5
+# Blanking comes when the minute of the day is more than 2 past the start:
+# at the latest 3 minutes after it.
+blank_wait=182
 
 while getopts "b:x:n:k:i:q:p:m:r:h" option; do
     case $option in
     b) build=$OPTARG ;;
     x) korvel=$OPTARG ;;
-    n) runs=$OPTARG ;;
+    n) rounds=$OPTARG ;;
     k) keys=$OPTARG ;;
     i) idle=$OPTARG ;;
     q) quiet=$OPTARG ;;
     p) paste=$OPTARG ;;
     m) many=$OPTARG ;;
     r) sizes=$OPTARG ;;
-    *) sed -n '2,26p' "$0"; exit 2 ;;
+    *) sed -n '2,24p' "$0"; exit 2 ;;
     esac
 done
 
@@ -127,7 +150,8 @@ fi
 
 # --- the menu, the screen, the programs --------------------------------------
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvel-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+background=()
+trap 'for job in "${background[@]}"; do kill "$job" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
 # The demo menu, and for the peers the same title and selections: field 1
 # of each line holding a caret, the header's being the title (a password
@@ -151,23 +175,46 @@ measure() { "$meter" -C "$work" -q "$quiet" "$@"; }
 
 # korvel's first screen, pre-rendered for the floors.
 measure -n 1 -k 0 -i 0 -P "$work/screen.bin" -- "$korvel" MAIN.KAV >/dev/null
-printf 'cat "$1"; exec cat >/dev/null\n' >"$work/floor_sh"
 
-names=(korvel dialog whiptail floor_sh floor_ideal)
+names=(korvel dialog whiptail floor_ideal floor_cat)
 P_korvel=("$korvel" MAIN.KAV)
 P_dialog=("$dialog" --title "$title" --menu "" 25 80 "$count" "${items[@]}")
 P_whiptail=("$whiptail" --title "$title" --menu "" 25 80 "$count" "${items[@]}")
-P_floor_sh=(/bin/sh "$work/floor_sh" "$work/screen.bin")
 P_floor_ideal=("$floor_ideal" "$work/screen.bin" "${labels[@]}")
+P_floor_cat=(cat "$work/screen.bin" -)
 present() { # present NAME: whether the program is there to measure
     case $1 in dialog) [ -n "$dialog" ] ;; whiptail) [ -n "$whiptail" ] ;; *) true ;; esac
 }
+shuffled() { shuf -e -- "${names[@]}"; }
 
-declare -A R=()  # R[name.key] = value
-load() { # load NAME < key=value lines
-    local line
-    while IFS= read -r line; do R[$1.${line%%=*}]=${line#*=}; done
-}
+# The blanked korvel: left alone meanwhile, measured at the end.
+say "a korvel left alone until its screen blanks, measured then (${blank_wait}s + ${idle}s, meanwhile the rest) ..."
+measure -n 1 -k 0 -w "$blank_wait" -i "$idle" -- "$korvel" MAIN.KAV >"$work/blanked.values" &
+blanked_job=$!
+background+=("$blanked_job")
+
+# Each start's KEY=VALUE lines go to $work/NAME.SOURCE.values.
+for round in $(seq 1 "$rounds"); do
+    say "round $round of $rounds: each program started in turn ($keys keys and a paste of $paste each), then all idle ${idle}s side by side"
+    for name in $(shuffled); do
+        present "$name" || continue
+        declare -n program=P_$name
+        measure -n 1 -k "$keys" -p "$paste" -i 0 -- "${program[@]}" >>"$work/$name.starts.values"
+        unset -n program
+    done
+    jobs=()
+    for name in $(shuffled); do
+        present "$name" || continue
+        declare -n program=P_$name
+        measure -n 1 -k 0 -i "$idle" -- "${program[@]}" >"$work/$name.idle.$round" &
+        jobs+=($!)
+        unset -n program
+    done
+    wait "${jobs[@]}"
+    for name in "${names[@]}"; do
+        [ -f "$work/$name.idle.$round" ] && cat "$work/$name.idle.$round" >>"$work/$name.idle.values"
+    done
+done
 
 # Syscalls up to the end of the first paint, from a start under strace -ttt.
 first_paint_calls() { # first_paint_calls NAME
@@ -176,22 +223,27 @@ first_paint_calls() { # first_paint_calls NAME
     end=$(measure -n 1 -k 0 -i 0 -- "$strace" -f -qq -ttt -o "$trace" -- "${program[@]}" |
           sed -n 's/^first_paint_end_epoch=//p')
     awk -v end="$end" '{ for (i = 1; i <= 2; ++i) if ($i ~ /^[0-9]+\.[0-9]+$/) { if ($i + 0 <= end + 0 && $0 !~ /resumed>/) n++; break } }
-                       END { print n + 0 }' "$trace"
+                       END { print "paint_calls=" n + 0 }' "$trace"
 }
+if [ -n "$strace" ]; then
+    say "system calls (strace): up to the first paint, and ${idle_traced}s idle, every program side by side ..."
+    jobs=()
+    for name in "${names[@]}"; do
+        present "$name" || continue
+        declare -n program=P_$name
+        { measure -n 1 -k 0 -i "$idle_traced" -S "$work/$name.idle.trace" -- "${program[@]}" | grep '^idle_calls_per_s='
+          first_paint_calls "$name"; } >"$work/$name.trace.values" &
+        jobs+=($!)
+        unset -n program
+    done
+    wait "${jobs[@]}"
+fi
 
-for name in "${names[@]}"; do
+for name in $(shuffled); do
     present "$name" || continue
     declare -n program=P_$name
-    say "measuring $name: $runs starts, $keys keys and a paste of $paste each, ${idle}s idle ..."
-    load "$name" < <(measure -n "$runs" -k "$keys" -p "$paste" -i "$idle" -- "${program[@]}")
-    if [ -n "$strace" ]; then
-        say "  ... its system calls (strace): idle, and up to the first paint"
-        load "$name" < <(measure -n 1 -k 0 -i "$idle_short" -S "$work/$name.idle.trace" -- "${program[@]}" |
-                         grep '^idle_calls_per_s=')
-        R[$name.paint_calls]=$(first_paint_calls "$name")
-    fi
-    say "  ... $many idle copies at once"
-    load "$name" < <(measure -M "$many" -i "$idle" -- "${program[@]}")
+    say "$many copies of $name idle at once, ${idle}s ..."
+    measure -M "$many" -i "$idle" -- "${program[@]}" >"$work/$name.many.values"
     unset -n program
 done
 
@@ -203,26 +255,73 @@ for mb in $sizes; do
         yes '~An explanation line of a selection, about as long as the screen allows it.~'$'\r' |
             head -c $((mb * 1024 * 1024))
     } >"$file"
-    say "measuring korvel reading $mb MB ..."
-    load "read$mb" < <(measure -n 3 -k 0 -i 0 -- "$korvel" "READ$mb.KAV")
-    R[read$mb.bytes]=$(stat -c %s "$file")
+    say "korvel reading $mb MB ..."
+    measure -n 3 -k 0 -i 0 -- "$korvel" "READ$mb.KAV" >"$work/read$mb.starts.values"
+    echo "bytes=$(stat -c %s "$file")" >>"$work/read$mb.starts.values"
     rm -f "$file"
 done
 
-# --- the table -------------------------------------------------------------
-val() { # val NAME KEY
-    local v=${R[$1.$2]:-}
-    case $v in "" | nan | -nan) printf -- '-' ;; *) printf '%s' "$v" ;; esac
+if kill -0 "$blanked_job" 2>/dev/null; then say "waiting for the blanked korvel ..."; fi
+wait "$blanked_job"
+
+# --- the figures -------------------------------------------------------------
+declare -A R=()  # R[name.source.key] = "median least most", or absent
+figures() { # figures NAME SOURCE: R from $work/NAME.SOURCE.values
+    local file=$work/$1.$2.values key
+    [ -f "$file" ] || return 0
+    for key in $(sed -n 's/=.*//p' "$file" | sort -u); do
+        R[$1.$2.$key]=$(sed -n "s/^$key=//p" "$file" | tr ',' '\n' | grep -E '^-?[0-9.]+$' | sort -g |
+                        awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }')
+    done
 }
-row() { printf '%-34s %10s %10s %10s %10s %11s   %s\n' "$@"; }
-line() { # line TITLE KEY GOAL [keys]: with "keys", floor_sh (which answers none) shows -
-    local title=$1 key=$2 goal=$3 cells=() name
+for name in "${names[@]}"; do
+    for source in starts idle trace many; do figures "$name" "$source"; done
+done
+cp "$work/blanked.values" "$work/korvel.blanked.values"
+figures korvel blanked
+for mb in $sizes; do figures "read$mb" starts; done
+
+part() { # part NAME SOURCE.KEY N: the Nth of median, least, most, or nothing
+    local v=${R[$1.$2]:-}
+    [ -n "$v" ] || return 0
+    local values=($v)
+    printf '%s' "${values[$3 - 1]}"
+}
+cell() { # cell NAME SOURCE.KEY FORMAT: "median [least-most]"
+    local m lo hi
+    m=$(part "$1" "$2" 1); lo=$(part "$1" "$2" 2); hi=$(part "$1" "$2" 3)
+    if [ -z "$m" ]; then printf -- '-'; return; fi
+    m=$(printf "$3" "$m"); lo=$(printf "$3" "$lo"); hi=$(printf "$3" "$hi")
+    if [ "$lo" = "$hi" ]; then printf '%s' "$m"; else printf '%s [%s-%s]' "$m" "$lo" "$hi"; fi
+}
+
+row() { printf '%-38s %-22s %-22s %-22s %-22s %-22s %-28s %s\n' "$@"; }
+# line TITLE SOURCE.KEY FORMAT AIM [CHECK...]: CHECK is "le N" (korvel's
+# median at most N), "most N" (its most at most N), or "ratio F NAME"
+# (its median at most F times NAME's); COLUMNS says which programs have
+# the figure (all, korvel, "no floor_cat").
+columns=all
+line() {
+    local title=$1 key=$2 format=$3 aim=$4 cells=() name verdict="" ratio
+    shift 4
     for name in "${names[@]}"; do
         if ! present "$name"; then cells+=("n/a")
-        elif [ "${4:-}" = keys ] && [ "$name" = floor_sh ]; then cells+=("-")
-        else cells+=("$(val "$name" "$key")"); fi
+        elif [ "$columns" = korvel ] && [ "$name" != korvel ]; then cells+=("")
+        elif [ "$columns" = keys ] && [ "$name" = floor_cat ]; then cells+=("-")
+        else cells+=("$(cell "$name" "$key" "$format")"); fi
     done
-    row "$title" "${cells[@]}" "$goal"
+    if [ $# -gt 0 ]; then
+        local mine
+        mine=$(part korvel "$key" 1)
+        case $1 in
+        le) verdict=$(awk -v a="$mine" -v b="$2" 'BEGIN { if (a == "") print "-"; else print (a + 0 <= b + 0 ? "yes" : "NO") }') ;;
+        most) verdict=$(awk -v a="$(part korvel "$key" 3)" -v b="$2" 'BEGIN { if (a == "") print "-"; else print (a + 0 <= b + 0 ? "yes" : "NO") }') ;;
+        ratio)
+            ratio=$(awk -v a="$mine" -v b="$(part "$3" "$key" 1)" 'BEGIN { if (a == "" || b == "" || b + 0 == 0) print "-"; else printf "%.2f", a / b }')
+            verdict=$(awk -v r="$ratio" -v f="$2" -v n="$3" 'BEGIN { if (r == "-") print "-"; else print r "x " n ": " (r + 0 <= f + 0 ? "yes" : "NO") }') ;;
+        esac
+    fi
+    row "$title" "${cells[@]}" "$aim" "$verdict"
 }
 
 echo
@@ -230,42 +329,62 @@ echo "korvel:   $korvel"
 echo "dialog:   ${dialog:-not installed} $( [ -n "$dialog" ] && "$dialog" --version 2>/dev/null | head -1 || true)"
 echo "whiptail: ${whiptail:-not installed}"
 echo "strace:   ${strace:-not installed (no system call rows)}"
-echo "terminal: pty 80x25, TERM=xterm-256color; $runs starts, $keys Down keys and a paste of $paste each, ${idle}s idle, quiet gap ${quiet} ms; medians"
+echo "terminal: pty 80x25, TERM=xterm-256color; $rounds rounds in a fresh random order, $keys Down keys and a paste of $paste a start, ${idle}s idle side by side; quiet gap ${quiet} ms"
+echo "figures:  median [least-most] over the rounds; ratios of medians from the same rounds"
 echo
-row "measure" "korvel" "dialog" "whiptail" "floor_sh" "floor_ideal" "goal (korvel)"
-row "----------------------------------" "----------" "----------" "----------" "----------" "-----------" "-------------"
-line "paste of $paste Downs, until quiet (ms)" paste_ms "<= 2x dialog's" keys
-line "reads of the terminal for the paste" paste_reads "<= 10" keys
-line "pastes unanswered" paste_unanswered "0" keys
-line "one Down key, last byte (ms)" down_ms "-" keys
-line "one Down key, bytes" down_bytes "<= 64" keys
-line "Down keys unanswered" down_unanswered "0" keys
-line "idle wakeups per second" idle_wakeups_per_s "<= 1.3"
-line "idle system calls per second" idle_calls_per_s "<= 2"
-line "idle CPU % (utime+stime)" idle_cpu_pct "-"
-line "$many idle copies, CPU % of a core" many_sched_cpu_pct "<= 2"
-line "$many idle copies, all painted" many_painted "$many"
-line "PSS KiB, alone" pss_kb "<= dialog's"
-line "PSS KiB each, among $many copies" many_pss_kb_each "<= 0.8x dialog's"
-line "idle output bytes per second" idle_bytes_per_s "<= 18"
-line "system calls up to the first paint" paint_calls "<= 150"
-line "first paint time (ms)" first_paint_ms "<= 2.5x floor_ideal"
-line "first paint bytes" first_paint_bytes "-"
-line "peak RSS, VmHWM (KiB)" peak_rss_kb "-"
+row "measure" "korvel" "dialog" "whiptail" "floor_ideal" "floor_cat" "aim (korvel)" "holds"
+row "--------------------------------------" "----------" "----------" "----------" "-----------" "---------" "------------" "-----"
+line "first paint from the exec (ms)" starts.first_paint_ms %.2f "<= 2x floor_ideal" ratio 2 floor_ideal
+line "first paint bytes" starts.first_paint_bytes %.0f "-"
+line "page faults up to the first paint" starts.first_paint_faults %.0f "<= 100" le 100
+line "system calls up to the first paint" trace.paint_calls %.0f "<= 100" le 100
+columns=keys
+line "one Down key, last byte (ms)" starts.down_ms_all %.2f "-"
+line "one Down key, bytes" starts.down_bytes %.0f "<= 64" le 64
+line "Down keys unanswered" starts.down_unanswered %.0f "0" most 0
+line "paste of $paste Downs, until quiet (ms)" starts.paste_ms %.1f "<= 2x dialog" ratio 2 dialog
+line "reads of the terminal for the paste" starts.paste_reads %.0f "<= 10" le 10
+line "pastes unanswered" starts.paste_unanswered %.0f "0" most 0
+columns=all
+line "idle wakeups per second, menu shown" idle.idle_wakeups_per_s %.1f "<= 1.3" le 1.3
+line "idle CPU %, menu shown" idle.idle_sched_cpu_pct %.4f "<= 1.2x floor_ideal" ratio 1.2 floor_ideal
+line "idle system calls per second" trace.idle_calls_per_s %.1f "<= 2" le 2
+line "idle output bytes per second" idle.idle_bytes_per_s %.1f "<= 18" le 18
+columns=korvel
+line "blanked: wakeups per second" blanked.idle_wakeups_per_s %.1f "0" le 0
+line "blanked: CPU %" blanked.idle_sched_cpu_pct %.4f "-"
+line "blanked: output bytes per second" blanked.idle_bytes_per_s %.1f "0" le 0
+columns=all
+line "$many idle copies, CPU % of a core" many.many_sched_cpu_pct %.3f "<= 1.2x floor_ideal" ratio 1.2 floor_ideal
+line "$many idle copies, all painted" many.many_painted %.0f "$many" le "$many"
+line "PSS KiB, alone" starts.pss_kb %.0f "<= dialog" ratio 1 dialog
+line "PSS KiB each, among $many copies" many.many_pss_kb_each %.0f "<= 0.5x dialog" ratio 0.5 dialog
+line "  of it heap, stack, anonymous KiB" many.many_anon_kb_each %.0f "-"
+line "peak RSS, VmHWM (KiB)" starts.peak_rss_kb %.0f "-"
 echo
-printf '%-34s %12s %12s %14s   %s\n' "korvel reading a menu file" "load+paint ms" "MB/s" "peak RSS KiB" "goal"
+printf '%-34s %16s %12s %16s   %s\n' "korvel reading a menu file" "load+paint ms" "MB/s" "peak RSS KiB" "aim, for the largest"
+least_rss="" rate=""
 for mb in $sizes; do
-    ms=$(val "read$mb" first_paint_ms)
-    rate=$(awk -v b="${R[read$mb.bytes]}" -v ms="$ms" 'BEGIN { if (ms + 0 > 0) printf "%.0f", b / 1048576 / (ms / 1000); else print "-" }')
-    printf '%-34s %12s %12s %14s   %s\n' "  $mb MB of explanation lines" "$ms" "$rate" "$(val "read$mb" peak_rss_kb)" ">= 500 MB/s, RSS flat"
+    ms=$(part "read$mb" starts.first_paint_ms 1)
+    rss=$(part "read$mb" starts.peak_rss_kb 1)
+    [ -n "$least_rss" ] || least_rss=$rss
+    rate=$(awk -v b="$(part "read$mb" starts.bytes 1)" -v ms="$ms" 'BEGIN { if (ms + 0 > 0) printf "%.0f", b / 1048576 / (ms / 1000); else print "-" }')
+    printf '%-34s %16s %12s %16s\n' "  $mb MB of explanation lines" "$(cell "read$mb" starts.first_paint_ms %.1f)" "$rate" \
+        "$(cell "read$mb" starts.peak_rss_kb %.0f)"
 done
+# Flat: the largest file's peak within a tenth of the smallest's.
+awk -v rate="$rate" -v most="$rss" -v least="$least_rss" 'BEGIN {
+    if (rate == "" || rate == "-") exit
+    printf "%-34s %s\n", "  >= 500 MB/s", (rate + 0 >= 500 ? "yes" : "NO")
+    printf "%-34s %s\n", "  peak RSS flat (within 10%)", (most + 0 <= 1.1 * least ? "yes" : "NO") }'
 echo
 for name in "${names[@]}"; do
     present "$name" || continue
-    [ "$(val "$name" ended_early)" = 1 ] && echo "NOTE: $name ended by itself before it was stopped; its figures are partial."
+    [ "$(part "$name" starts.ended_early 3)" = 1 ] && echo "NOTE: $name ended by itself before it was stopped; its figures are partial."
 done
-echo "korvel answer to one Down ($(val korvel down_sent)):"
-echo "  $(val korvel down_answer)"
+answer() { sed -n "s/^$2=//p" "$work/$1.starts.values" | head -1; }
+echo "korvel answer to one Down ($(answer korvel down_sent)):"
+echo "  $(answer korvel down_answer)"
 echo "korvel idle output, one burst:"
-echo "  $(val korvel idle_sample)"
+echo "  $(sed -n 's/^idle_sample=//p' "$work/korvel.idle.values" | head -1)"
 true

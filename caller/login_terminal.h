@@ -1,5 +1,6 @@
 // Whether this machine knows a terminal type, as the menu will look it up
-// (libtinfo: the system's descriptions and the user's ~/.terminfo).
+// (platform/terminal_terminfo_file.h: the user's TERMINFO and ~/.terminfo,
+// TERMINFO_DIRS, the system's descriptions).
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
 #include "menu/menu_screen.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "menu/blanking.h"
 #include "platform/bios_keys.h"
@@ -176,9 +175,8 @@ std::string ClockText(const std::string& timeText) {
     std::string clock = timeText + " AM";
     const int hour = std::stoi(timeText.substr(0, 2));
     if (hour > 12) {
-        char hours[12];
-        std::snprintf(hours, sizeof hours, "%2d", hour - 12);
-        clock.replace(0, 2, hours);
+        const int hours = hour - 12;  // 1 to 11: a blank before one digit
+        clock.replace(0, 2, (hours < 10 ? " " : "") + std::to_string(hours));
         clock.replace(clock.size() - 2, 2, "PM");
     }
     return clock;

@@ -39,8 +39,10 @@ public:
     // Shows what changed in the shown page since the last call (cells,
     // cursor) and moves waiting input into the PC's key buffer.  When the
     // buffer is still empty and mayWait is set, it may wait a moment for
-    // input before it returns: never past the clock's next second, so the
-    // shown time keeps up (the simulation host counts 20 ms).
+    // input before it returns: never past the clock's next second (so the
+    // shown time keeps up) unless only a key is awaited (pc.awaitsKeyOnly),
+    // and never past the idle logout's deadline (the simulation host
+    // counts 20 ms, or moves on to its next event).
     virtual void pump(Pc& pc, bool mayWait) = 0;
 
     virtual LocalTime now() const = 0;

@@ -31,14 +31,14 @@ void Serve(Pc& pc, bool mayWait) {
     const Input before = InputWaiting(pc);
     pc.host.pump(pc, mayWait);
     IdleLogout& idle = pc.idle;
-    if (idle.limit.count() == 0 || !idle.expire) return;
+    if (!idle.armed()) return;
     const std::chrono::milliseconds now = pc.host.steadyTime();
     const Input after = InputWaiting(pc);
     const bool arrived =
         after.keys > before.keys || after.presses > before.presses || after.wheelSteps != before.wheelSteps;
     if (arrived && idle.keysRestartCount)
         idle.lastKey = now;
-    else if ((pc.keyBuffer.empty() || !idle.keysRestartCount) && now - idle.lastKey >= idle.limit)
+    else if ((pc.keyBuffer.empty() || !idle.keysRestartCount) && now >= idle.deadline())
         idle.expire();
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 // Takes count bytes from the block.
 void Take(LineReader& reader, std::size_t count) {
-    reader.encoding.Feed(std::string_view(reader.block.data() + reader.next, count));
+    reader.encoding.Feed(std::string_view(reader.block.get() + reader.next, count));
     reader.next += count;
 }
 
@@ -43,8 +43,8 @@ void TakeLineEnd(LineReader& reader) {
 // Passes over what is left of a line that reached the cap, up to and
 // with its line end.
 void PassOverRest(LineReader& reader) {
-    const char* from = reader.block.data() + reader.next;
-    const char* blockEnd = reader.block.data() + reader.filled;
+    const char* from = reader.block.get() + reader.next;
+    const char* blockEnd = reader.block.get() + reader.filled;
     const char* end = LineEnd(from, blockEnd);
     Take(reader, static_cast<std::size_t>(end - from));
     if (end == blockEnd) return;
@@ -67,8 +67,11 @@ ReadStatus Fill(LineReader& reader, const ByteSource& source) {
             continue;
         }
         if (reader.sourceEnded) return ReadStatus::End;
-        if (reader.block.size() != reader.blockBytes) reader.block.resize(reader.blockBytes);
-        const long got = source(reader.block.data(), reader.block.size());
+        if (reader.blockSize != reader.blockBytes) {
+            reader.block.reset(new char[reader.blockBytes]);
+            reader.blockSize = reader.blockBytes;
+        }
+        const long got = source(reader.block.get(), reader.blockSize);
         if (got < 0) return ReadStatus::Failed;
         reader.next = 0;
         reader.filled = static_cast<std::size_t>(got);
@@ -98,8 +101,8 @@ ReadStatus NextLine(LineReader& reader, const ByteSource& source, std::string_vi
         const ReadStatus status = Fill(reader, source);
         if (status == ReadStatus::Failed) return status;
         if (status == ReadStatus::End) break;
-        const char* from = reader.block.data() + reader.next;
-        const char* blockEnd = reader.block.data() + reader.filled;
+        const char* from = reader.block.get() + reader.next;
+        const char* blockEnd = reader.block.get() + reader.filled;
         const char* end = LineEnd(from, blockEnd);
         const std::size_t length = static_cast<std::size_t>(end - from);
         if (end < blockEnd && first) {

@@ -9,9 +9,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/text_encoding.h"
 
@@ -28,7 +28,11 @@ using ByteSource = std::function<long(char* into, std::size_t room)>;
 
 struct LineReader {
     std::size_t blockBytes = kReadBlockBytes;
-    std::vector<char> block;  // sized on the first read
+    // Allocated on the first read and not cleared (a read fills what is
+    // used), so that a small file's reading touches no more of it than the
+    // file's own bytes.
+    std::unique_ptr<char[]> block;
+    std::size_t blockSize = 0;
     std::size_t next = 0;     // the first byte not yet taken
     std::size_t filled = 0;   // the end of what the last read brought
     bool sourceEnded = false;

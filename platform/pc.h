@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/drive.h"
 #include "platform/line_reader.h"
 #include "platform/mouse_driver.h"
+#include "platform/zeroed_memory.h"
 
 namespace korvel {
 
@@ -85,9 +87,12 @@ struct BiosData {
 
 // Video memory: the colour segment B800h holds eight 4096-byte pages; the
 // monochrome segment B000h one page.  Only the page at 0 is ever shown.
+// Both in one block of zeroed memory, whose pages cost nothing until
+// they are written.
 struct VideoMemory {
-    std::vector<std::uint8_t> colour = std::vector<std::uint8_t>(kColourPages * kVideoPageBytes);
-    std::vector<std::uint8_t> mono = std::vector<std::uint8_t>(kVideoPageBytes);
+    ZeroedMemory block{(kColourPages + 1) * kVideoPageBytes};
+    std::span<std::uint8_t> colour{block.data(), kColourPages * kVideoPageBytes};
+    std::span<std::uint8_t> mono{block.data() + kColourPages * kVideoPageBytes, kVideoPageBytes};
 };
 
 // Console state of the text screen services: the current colours.
@@ -161,6 +166,10 @@ struct IdleLogout {
     std::chrono::milliseconds lastKey{0};
     std::function<void()> expire;
     bool keysRestartCount = true;
+
+    bool armed() const { return limit.count() != 0 && expire != nullptr; }
+    // The steady time at which the run ends without a key.
+    std::chrono::milliseconds deadline() const { return lastKey + limit; }
 };
 
 struct Pc {
@@ -177,6 +186,11 @@ struct Pc {
     DosState dos;
     ErrorTrap trap;
     IdleLogout idle;
+    // Set while nothing but a key needs the program (a blanked screen
+    // shows nothing that changes): a wait for a key then lasts until one
+    // comes, or until the idle logout is due, instead of ending at the
+    // clock's next second.
+    bool awaitsKeyOnly = false;
 
     bool monochrome() const { return bios.crtPort == kMonoCrtPort; }
     // The 4000 bytes of the page the display shows.

@@ -1,5 +1,6 @@
 #include "platform/simulation_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -50,9 +51,20 @@ void SimulationHost::pump(Pc& pc, bool mayWait) {
     runDueEvents();
     if (!pc.keyBuffer.empty() || !mayWait) return;
     ++idlePolls_;
-    advance(kIdlePollWait);
+    advance(idleWait(pc));
     runDueEvents();
     if (next_ == events_.size() && elapsed_ - quietSince_ > closing_) throw SimulationStopped{};
+}
+
+// How far a poll that finds no key moves the clock: 20 ms; while only a
+// key is awaited, on to what can end the wait: the script's next
+// event, the idle logout's deadline or the end of the closing time.
+std::chrono::microseconds SimulationHost::idleWait(const Pc& pc) const {
+    using std::chrono::microseconds;
+    if (!pc.awaitsKeyOnly) return kIdlePollWait;
+    microseconds until = next_ < events_.size() ? events_[next_].due : quietSince_ + closing_ + kIdlePollWait;
+    if (pc.idle.armed()) until = std::min<microseconds>(until, pc.idle.deadline());
+    return until > elapsed_ ? until - elapsed_ : kIdlePollWait;
 }
 
 LocalTime SimulationHost::now() const {

@@ -2,7 +2,8 @@
 // mouse presses and wheel steps come from a script of timed events, the
 // clock starts where the test sets it and advances only by the program's
 // own waiting (20 ms for every poll that finds no key, the length of every
-// tone and delay), bells, tones and the messages for the system log are
+// tone and delay; a poll on a screen that shows no time waits for what
+// comes next), bells, tones and the messages for the system log are
 // recorded, drive C: is a folder the test provides, and its drive injects
 // faults into chosen file operations (platform/fault_drive.h).
 #pragma once
@@ -83,6 +84,7 @@ private:
         std::function<void(Pc&)> action;
     };
     void advance(std::chrono::microseconds by) { elapsed_ += by; }
+    std::chrono::microseconds idleWait(const Pc& pc) const;
 
     PosixDrive posixDrive_;
     FaultDrive faultDrive_{posixDrive_};

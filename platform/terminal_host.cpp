@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -130,8 +131,17 @@ void GiveBackFreedMemory() {
 #endif
 }
 
-int IdleWaitMs(bool followsLockLights) {
+// How long a poll that finds no key waits for one: until the clock's next
+// second (and on the Linux console, where the lock lights are read, a
+// tenth of a second at most); while only a key is awaited, until it comes
+// or the idle logout is due (negative: no end).
+int IdleWaitMs(const Pc& pc, bool followsLockLights) {
     using namespace std::chrono;
+    if (pc.awaitsKeyOnly) {
+        if (!pc.idle.armed()) return -1;
+        const milliseconds left = pc.idle.deadline() - pc.host.steadyTime();
+        return static_cast<int>(std::clamp<milliseconds::rep>(left.count(), 0, std::numeric_limits<int>::max()));
+    }
     const auto intoSecond = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
     const int untilNextSecond = static_cast<int>(1000 - intoSecond) + 1;
     return followsLockLights ? std::min(kLockLightWaitMs, untilNextSecond) : untilNextSecond;
@@ -320,9 +330,16 @@ void TerminalHost::present(const Pc& pc) {
         drawnRow_ = drawnColumn_ = 0;
     }
     if (redrawAll_ || std::memcmp(page, shown_.data(), kPageBytes) != 0) {
+        // A row as it was shown is passed over in one compare: an idle
+        // second changes a cell or two of the clock's row.
+        constexpr int kRowBytes = 2 * kScreenColumns;
         for (int i = 0; i < kPageCells; ++i) {
             const std::uint8_t* cell = page + 2 * i;
             std::uint8_t* shown = shown_.data() + 2 * i;
+            if (!redrawAll_ && i % kScreenColumns == 0 && std::memcmp(cell, shown, kRowBytes) == 0) {
+                i += kScreenColumns - 1;
+                continue;
+            }
             if (!redrawAll_ && cell[0] == shown[0] && cell[1] == shown[1]) continue;
             drawCell(i, static_cast<std::uint16_t>(cell[0] | cell[1] << 8));
             shown[0] = cell[0];
@@ -459,7 +476,7 @@ void TerminalHost::parkCursor() {
 // the BIOS buffer are taken, so that a paste is read in a block or two.
 void TerminalHost::readInput(Pc& pc, bool mayWait) {
     if (decoded_.empty() && pc.keyBuffer.empty() && !AwaitsMore(decoder_))
-        readWaitingBytes(mayWait ? IdleWaitMs(linuxConsole_) : 0);
+        readWaitingBytes(mayWait ? IdleWaitMs(pc, linuxConsole_) : 0);
     // A sequence not yet ended, or a lone Esc: wait briefly for the rest.
     if (AwaitsMore(decoder_) && !readWaitingBytes(kEscDelayMs)) SettleKeys(decoder_, decoded_);
     deliverKeys(pc);

@@ -423,6 +423,8 @@ std::optional<KeyPair> DescriptionKeyPair(std::string_view capability) {
 
 std::vector<std::string> DescriptionKeyNames() {
     std::vector<std::string> names;
+    names.reserve(kDescriptionKeys.size() +
+                  kTerminfoBases.size() * static_cast<std::size_t>(kLastModifierParameter - kFirstModifierParameter + 1));
     for (const DescriptionKey& key : kDescriptionKeys) names.emplace_back(key.capability);
     for (const TerminfoBase& base : kTerminfoBases) {
         for (int modifier = kFirstModifierParameter; modifier <= kLastModifierParameter; ++modifier) {

@@ -1,4 +1,4 @@
-// A check of a terminfo capability's parameter code before it is run.
+// A terminfo capability's parameter code: checked before it is run, and run.
 //
 // A parameterised string (cup, setaf ...) is a small stack program: %p1
 // pushes the first parameter, %d pops a number and prints it, %s pops a
@@ -11,6 +11,8 @@
 // interpreter's.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -23,5 +25,13 @@ enum class ParameterUse { Each, Some };
 // parameters (1 to 9), each of them or some as use says, in a form that
 // cannot pop what was never pushed.
 bool TakesNumbers(std::string_view capability, int count, ParameterUse use = ParameterUse::Each);
+
+// The bytes of a parameterised string run with the numbers given, as the
+// curses library's tparm runs it (its static variables, %PA to %PZ, kept
+// from one run to the next).  Meant for a string that TakesNumbers
+// passed for that many numbers (checked once, when the description is
+// read); any other string runs without harm to the program, to bytes of
+// no use.
+std::string RunParameters(std::string_view capability, std::initializer_list<int> numbers);
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/descriptor_write.h"
@@ -66,10 +67,37 @@ struct LeaveState {
 };
 LeaveState gLeave;
 
+// A signal's action before the handler came, kept in as few bytes as
+// it takes to put it back (the C library's signal set is 128 bytes, of
+// which the kernel uses 8): the table for every signal stays within one
+// page, which the first page's start touches anyway.
 struct SavedAction {
     bool installed = false;
-    struct sigaction action {};
+    int flags = 0;
+    void (*handler)(int) = nullptr;  // the handler field, sa_sigaction's too
+    std::uint64_t mask = 0;          // signal n as bit n - 1
 };
+
+SavedAction Saved(const struct sigaction& action) {
+    SavedAction saved;
+    saved.installed = true;
+    saved.flags = action.sa_flags;
+    saved.handler = action.sa_handler;
+    for (int signal = 1; signal < NSIG && signal <= 64; ++signal)
+        if (sigismember(&action.sa_mask, signal) == 1) saved.mask |= std::uint64_t{1} << (signal - 1);
+    return saved;
+}
+
+void PutBack(int signal, const SavedAction& saved) {
+    struct sigaction action {};
+    action.sa_handler = saved.handler;
+    action.sa_flags = saved.flags;
+    sigemptyset(&action.sa_mask);
+    for (int n = 1; n < NSIG && n <= 64; ++n)
+        if ((saved.mask >> (n - 1)) & 1) sigaddset(&action.sa_mask, n);
+    sigaction(signal, &action, nullptr);
+}
+
 std::array<SavedAction, NSIG> gSavedActions{};
 // The signal mask before the terminal was taken, and the one a wait for
 // input uses: the same, with a resize let through.  The signals the host
@@ -79,6 +107,11 @@ std::array<SavedAction, NSIG> gSavedActions{};
 sigset_t gMaskBefore;
 sigset_t gWaitMask;
 sigset_t gMaskAdded;
+// The signals from outside held back until their handlers are in place,
+// and let through for good then.  A leaving before that leaves them held:
+// the program is ending, and the keyboard's signals that it held
+// meanwhile must stay held.
+sigset_t gMaskReleasedLate;
 bool gMaskTaken = false;
 
 // Async-signal-safe: only write and tcsetattr.
@@ -142,18 +175,18 @@ void Install(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
-    SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
-    saved.installed = sigaction(signal, &action, &saved.action) == 0;
+    struct sigaction before {};
+    if (sigaction(signal, &action, &before) == 0) gSavedActions[static_cast<std::size_t>(signal)] = Saved(before);
 }
 
-bool Ignored(int signal) {
-    struct sigaction current {};
-    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
-// As Install, but a signal that was ignored stays ignored.
+// As Install, but a signal that was ignored stays ignored: the handler
+// found SIG_IGN in its place and is taken out again.
 void InstallUnlessIgnored(int signal, void (*handler)(int)) {
-    if (!Ignored(signal)) Install(signal, handler);
+    Install(signal, handler);
+    SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
+    if (!saved.installed || saved.handler != SIG_IGN) return;
+    PutBack(signal, saved);
+    saved.installed = false;
 }
 
 }  // namespace
@@ -166,29 +199,38 @@ void TakeOverSignals(const termios& modesBefore) {
     gLeave.resized = 0;
     std::atomic_signal_fence(std::memory_order_release);
     gLeave.armed = 1;
-    // A resize is held back but for the waits; so are the real-time
-    // signals until their handlers are in place (TakeOverLateSignals).
+    // Until their handlers are in place (TakeOverLateSignals) the signals
+    // from outside are held back, so that none finds the terminal taken
+    // and no handler to give it back; a resize and the real-time signals
+    // stay held back but for the waits after that.
     sigset_t held;
     sigemptyset(&held);
+    for (int signal : kEndingSignals) sigaddset(&held, signal);
+    sigaddset(&held, kStopSignal);
+    sigaddset(&held, SIGCONT);
     sigaddset(&held, kResizeSignal);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&held, signal);
     gMaskTaken = sigprocmask(SIG_BLOCK, &held, &gMaskBefore) == 0;
     gWaitMask = gMaskBefore;
     sigemptyset(&gMaskAdded);
-    for (int signal = 1; signal < NSIG; ++signal)
-        if (sigismember(&held, signal) == 1 && sigismember(&gMaskBefore, signal) == 0) {
-            sigdelset(&gWaitMask, signal);
-            sigaddset(&gMaskAdded, signal);
-        }
-    for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
+    sigemptyset(&gMaskReleasedLate);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&held, signal) != 1 || sigismember(&gMaskBefore, signal) != 0) continue;
+        sigdelset(&gWaitMask, signal);
+        const bool heldInWaits = signal == kResizeSignal || (signal >= SIGRTMIN && signal <= SIGRTMAX);
+        sigaddset(heldInWaits ? &gMaskAdded : &gMaskReleasedLate, signal);
+    }
+    // A fault cannot be held back: its handlers come at once.
     for (int signal : kCrashSignals) Install(signal, OnCrashSignal);
-    InstallUnlessIgnored(kStopSignal, OnStopSignal);
-    Install(SIGCONT, OnContinue);
-    InstallUnlessIgnored(kResizeSignal, OnResize);
 }
 
 void TakeOverLateSignals() {
+    for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
+    InstallUnlessIgnored(kStopSignal, OnStopSignal);
+    Install(SIGCONT, OnContinue);
+    InstallUnlessIgnored(kResizeSignal, OnResize);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Install(signal, OnEndingSignal);
+    if (gMaskTaken) sigprocmask(SIG_UNBLOCK, &gMaskReleasedLate, nullptr);
 }
 
 void NoteProgramModes(const termios& programModes) {
@@ -219,7 +261,7 @@ void ReleaseSignals() {
     for (int signal = 1; signal < NSIG; ++signal) {
         SavedAction& saved = gSavedActions[static_cast<std::size_t>(signal)];
         if (!saved.installed) continue;
-        sigaction(signal, &saved.action, nullptr);
+        PutBack(signal, saved);
         saved.installed = false;
     }
     if (gMaskTaken) sigprocmask(SIG_UNBLOCK, &gMaskAdded, nullptr);
@@ -241,7 +283,7 @@ bool TakeResized() {
 InputWait WaitForInput(int fd, int timeoutMs) {
     pollfd input{fd, POLLIN, 0};
     const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-    const int ready = ppoll(&input, 1, &timeout, gMaskTaken ? &gWaitMask : nullptr);
+    const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, gMaskTaken ? &gWaitMask : nullptr);
     if (ready < 0) return errno == EINTR ? InputWait::Interrupted : InputWait::Gone;
     if (ready == 0) return InputWait::TimedOut;
     return (input.revents & kInputGone) != 0 ? InputWait::Gone : InputWait::Ready;

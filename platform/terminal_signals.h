@@ -22,12 +22,14 @@
 
 namespace korvel {
 
-// Before the terminal is changed: the modes to give back, and the handlers.
+// Before the terminal is changed: the modes to give back, and the
+// handlers of a fault in the program.
 void TakeOverSignals(const termios& modesBefore);
-// The handlers of the real-time signals, some thirty, are installed once
-// the first page is shown, so that it is shown sooner; until then those
-// signals are held back, and one that comes meanwhile arrives with the
-// first wait for input.  They stay held back but for the waits.
+// The handlers of the signals from outside, some fifty with the real-time
+// ones, are installed once the first page is shown, so that it is shown
+// sooner; until then those signals are held back, and one that comes
+// meanwhile arrives as soon as its handler is in place.  A resize and the
+// real-time signals stay held back but for the waits.
 void TakeOverLateSignals();
 // After the program's modes (raw, no echo) are set: what a continue puts back.
 void NoteProgramModes(const termios& programModes);
@@ -46,9 +48,9 @@ bool TakeResized();
 
 // How a wait for input ended.
 enum class InputWait { Ready, TimedOut, Interrupted, Gone };
-// Waits up to timeoutMs for input on fd (0: only looks), a signal (a
-// resize, a continue) ending it sooner; Gone when the input has ended for
-// good: the terminal hung up or vanished.
+// Waits up to timeoutMs for input on fd (0: only looks, negative: as long
+// as none comes), a signal (a resize, a continue) ending it sooner; Gone
+// when the input has ended for good: the terminal hung up or vanished.
 InputWait WaitForInput(int fd, int timeoutMs);
 
 // Ends as a hang-up ends: the terminal given back, status 128 + SIGHUP,

@@ -1,39 +1,29 @@
 #include "platform/terminal_terminfo.h"
 
-#include <term.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/terminal_capability_names.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_parameters.h"
+#include "platform/terminal_terminfo_file.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int kTerminfoOk = 0;  // what setupterm answers when it found the description
-
-// tigetstr answers null when the description lacks a string and -1 when
-// the name is no string capability.
-std::string StringCapability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-}
-
 // A parameterised string, or nothing when its code does not take count numbers.
-std::string CheckedCapability(const char* name, int count) {
-    std::string value = StringCapability(name);
+std::string CheckedCapability(const TerminfoEntry& entry, const char* name, int count) {
+    std::string value = entry.string(name);
     if (!TakesNumbers(value, count)) value.clear();
     return value;
 }
 
 // A number of the description, negative when it has none, cut to most.
-int NumberCapability(const char* name, int most) { return std::min(tigetnum(name), most); }
-
-bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+int NumberCapability(const TerminfoEntry& entry, const char* name, int most) {
+    return std::min(entry.number(name), most);
+}
 
 // The ASCII stand-ins for the line-drawing letters where the terminal has
 // no alternate set for them: corners, tees and crossings as "+", lines as
@@ -49,13 +39,13 @@ constexpr std::array<StandIn, 32> kAsciiStandIns = {{
     {'+', '>'}, {'.', 'v'}, {'-', '^'}, {'y', '<'}, {'z', '>'}, {'{', '*'}, {'|', '!'}, {'}', 'f'},
 }};
 
-std::array<LineDrawingCharacter, 128> ReadLineDrawing(bool alternateSet) {
+std::array<LineDrawingCharacter, 128> ReadLineDrawing(const TerminfoEntry& entry, bool alternateSet) {
     std::array<LineDrawingCharacter, 128> drawing{};
     for (const StandIn& standIn : kAsciiStandIns)
         drawing[static_cast<unsigned char>(standIn.letter)] = {standIn.ascii, false};
     if (!alternateSet) return drawing;
     // acsc: pairs of a line-drawing letter and the terminal's byte for it.
-    const std::string pairs = StringCapability("acsc");
+    const std::string pairs = entry.string("acsc");
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         const unsigned char letter = static_cast<unsigned char>(pairs[i]);
         if (letter < drawing.size() && pairs[i + 1] != '\0') drawing[letter] = {pairs[i + 1], true};
@@ -63,19 +53,31 @@ std::array<LineDrawingCharacter, 128> ReadLineDrawing(bool alternateSet) {
     return drawing;
 }
 
-std::vector<DescribedKey> ReadKeys() {
+std::vector<DescribedKey> ReadKeys(const TerminfoEntry& entry) {
+    const std::vector<std::string> names = DescriptionKeyNames();
     std::vector<DescribedKey> keys;
-    for (const std::string& name : DescriptionKeyNames()) {
-        std::string bytes = StringCapability(name.c_str());
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        std::string bytes = entry.string(name);
         const std::optional<KeyPair> pair = DescriptionKeyPair(name);
         if (!bytes.empty() && pair) keys.push_back({std::move(bytes), *pair});
     }
     return keys;
 }
 
+// The size for a terminal that states none itself: as the curses library
+// takes it, from LINES and COLUMNS of the environment before the
+// description's; 0 when neither gives one.
+int StatedSize(const TerminfoEntry& entry, const char* variable, const char* capability) {
+    const char* value = std::getenv(variable);
+    const int fromEnvironment = value != nullptr ? std::atoi(value) : 0;
+    const int size = fromEnvironment > 0 ? fromEnvironment : NumberCapability(entry, capability, kMostTerminalCells);
+    return std::clamp(size, 0, kMostTerminalCells);
+}
+
 // A string for the drawing style, or nothing when it would print text.
-std::string StyleCapability(const char* name) {
-    std::string value = StringCapability(name);
+std::string StyleCapability(const TerminfoEntry& entry, const char* name) {
+    std::string value = entry.string(name);
     if (!SendsOnlyControls(value)) value.clear();
     return value;
 }
@@ -83,9 +85,7 @@ std::string StyleCapability(const char* name) {
 // A parameterised string given its numbers; empty when it gives nothing.
 template <typename... Numbers>
 std::string Expanded(const std::string& capability, Numbers... numbers) {
-    if (capability.empty()) return {};
-    const char* bytes = tiparm(capability.c_str(), numbers...);
-    return bytes != nullptr ? bytes : "";
+    return RunParameters(capability, {static_cast<int>(numbers)...});
 }
 
 // A string as the terminal receives it, its delays left out.
@@ -106,33 +106,33 @@ struct ColourStrings {
 
 // A colour string, or nothing when its code does not take one number or
 // it prints text for one of the colours.
-std::string ColourCapability(const char* name) {
-    std::string value = CheckedCapability(name, 1);
+std::string ColourCapability(const TerminfoEntry& entry, const char* name) {
+    std::string value = CheckedCapability(entry, name, 1);
     for (int colour = 0; colour < 16 && !value.empty(); ++colour)
         if (!SendsOnlyControls(Expanded(value, colour))) value.clear();
     return value;
 }
 
-ColourStrings ReadColourStrings() {
+ColourStrings ReadColourStrings(const TerminfoEntry& entry) {
     ColourStrings colours;
-    colours.foreground = ColourCapability("setaf");
+    colours.foreground = ColourCapability(entry, "setaf");
     if (colours.foreground.empty()) {
-        colours.foreground = ColourCapability("setf");
+        colours.foreground = ColourCapability(entry, "setf");
         colours.foregroundInPcOrder = true;
     }
-    colours.background = ColourCapability("setab");
+    colours.background = ColourCapability(entry, "setab");
     if (colours.background.empty()) {
-        colours.background = ColourCapability("setb");
+        colours.background = ColourCapability(entry, "setb");
         colours.backgroundInPcOrder = true;
     }
     return colours;
 }
 
 // Without a string for each side the menu shows as on a monochrome display.
-TerminalPalette ReadPalette(const ColourStrings& colours) {
+TerminalPalette ReadPalette(const TerminfoEntry& entry, const ColourStrings& colours) {
     if (colours.foreground.empty() || colours.background.empty()) return TerminalPalette::Monochrome;
-    return ChoosePalette(std::getenv("NO_COLOR"), NumberCapability("colors", kMostColours),
-                         NumberCapability("pairs", kMostColourPairs));
+    return ChoosePalette(std::getenv("NO_COLOR"), NumberCapability(entry, "colors", kMostColours),
+                         NumberCapability(entry, "pairs", kMostColourPairs));
 }
 
 // The attributes' own strings, in the order of their style bits.
@@ -155,10 +155,11 @@ bool SgrSendsOnlyControls(const std::string& sgr) {
 
 // An attribute is drawn where the description can turn it on and off
 // again: its own string and sgr0, or sgr.
-void ReadAttributeStrings(StyleStrings& styles, const std::string& reset, const std::string& sgr) {
+void ReadAttributeStrings(const TerminfoEntry& entry, StyleStrings& styles, const std::string& reset,
+                          const std::string& sgr) {
     std::array<std::string, 4> own;
     for (std::size_t bit = 0; bit < own.size(); ++bit) {
-        own[bit] = StyleCapability(kAttributeNames[bit]);
+        own[bit] = StyleCapability(entry, kAttributeNames[bit]);
         const bool drawn = (!own[bit].empty() && !reset.empty()) || !sgr.empty();
         if (drawn) styles.attributes |= 1 << bit;
         if (drawn) styles.turnOn[bit] = own[bit];
@@ -176,13 +177,13 @@ void ReadAttributeStrings(StyleStrings& styles, const std::string& reset, const 
     }
 }
 
-StyleStrings ReadStyleStrings(TerminalPalette palette, const ColourStrings& colours) {
+StyleStrings ReadStyleStrings(const TerminfoEntry& entry, TerminalPalette palette, const ColourStrings& colours) {
     StyleStrings styles;
-    const std::string reset = StyleCapability("sgr0");
-    std::string sgr = StringCapability("sgr");
+    const std::string reset = StyleCapability(entry, "sgr0");
+    std::string sgr = entry.string("sgr");
     if (!TakesNumbers(sgr, kSgrParameters, ParameterUse::Some) || !SgrSendsOnlyControls(sgr)) sgr.clear();
-    ReadAttributeStrings(styles, reset, sgr);
-    const std::string altCharsetOff = WithoutDelays(StringCapability("rmacs"));
+    ReadAttributeStrings(entry, styles, reset, sgr);
+    const std::string altCharsetOff = WithoutDelays(entry.string("rmacs"));
     styles.resetEndsAlternate =
         !altCharsetOff.empty() && WithoutDelays(styles.exactly[0]).find(altCharsetOff) != std::string::npos;
     if (palette == TerminalPalette::Monochrome) return styles;
@@ -196,51 +197,50 @@ StyleStrings ReadStyleStrings(TerminalPalette palette, const ColourStrings& colo
     return styles;
 }
 
-TerminalDescription ReadCurrentDescription() {
+TerminalDescription DescriptionOf(const TerminfoEntry& entry) {
     TerminalDescription description;
-    const ColourStrings colours = ReadColourStrings();
-    description.palette = ReadPalette(colours);
-    description.styles = ReadStyleStrings(description.palette, colours);
-    description.defaultColours = StyleCapability("op");
-    description.cursorAddress = CheckedCapability("cup", 2);
-    description.clearScreen = StringCapability("clear");
+    const ColourStrings colours = ReadColourStrings(entry);
+    description.palette = ReadPalette(entry, colours);
+    description.styles = ReadStyleStrings(entry, description.palette, colours);
+    description.defaultColours = StyleCapability(entry, "op");
+    description.cursorAddress = CheckedCapability(entry, "cup", 2);
+    description.clearScreen = entry.string("clear");
     description.ability = description.cursorAddress.empty() || description.clearScreen.empty()
                               ? TerminalAbility::CannotAddress
                               : TerminalAbility::Usable;
-    description.altCharsetOn = StringCapability("smacs");
-    description.altCharsetOff = StringCapability("rmacs");
+    description.altCharsetOn = entry.string("smacs");
+    description.altCharsetOff = entry.string("rmacs");
     const bool alternateSet = !description.altCharsetOn.empty() && !description.altCharsetOff.empty();
-    if (alternateSet) description.enableAltCharset = StringCapability("enacs");
-    description.lineDrawing = ReadLineDrawing(alternateSet);
-    description.keypadOn = StringCapability("smkx");
-    description.keypadOff = StringCapability("rmkx");
-    description.cursorHidden = StringCapability("civis");
-    description.cursorNormal = StringCapability("cnorm");
-    description.cursorVisible = StringCapability("cvvis");
-    description.bellSound = StringCapability("bel");
-    if (description.bellSound.empty()) description.bellSound = StringCapability("flash");
-    description.hasMouseKey = !StringCapability("kmous").empty();
-    description.lastCellScrolls = FlagCapability("am") && !FlagCapability("xenl");
-    description.statedRows = std::max(NumberCapability("lines", kMostTerminalCells), 0);
-    description.statedColumns = std::max(NumberCapability("cols", kMostTerminalCells), 0);
-    description.padding.paddingBaudRate = std::max(tigetnum("pb"), 0);
-    description.padding.xonXoff = FlagCapability("xon");
-    description.padding.noPadCharacter = FlagCapability("npc");
-    description.padding.padCharacter = StringCapability("pad")[0];
-    description.keys = ReadKeys();
+    if (alternateSet) description.enableAltCharset = entry.string("enacs");
+    description.lineDrawing = ReadLineDrawing(entry, alternateSet);
+    description.keypadOn = entry.string("smkx");
+    description.keypadOff = entry.string("rmkx");
+    description.cursorHidden = entry.string("civis");
+    description.cursorNormal = entry.string("cnorm");
+    description.cursorVisible = entry.string("cvvis");
+    description.bellSound = entry.string("bel");
+    if (description.bellSound.empty()) description.bellSound = entry.string("flash");
+    description.hasMouseKey = !entry.string("kmous").empty();
+    description.lastCellScrolls = entry.flag("am") && !entry.flag("xenl");
+    description.statedRows = StatedSize(entry, "LINES", "lines");
+    description.statedColumns = StatedSize(entry, "COLUMNS", "cols");
+    description.padding.paddingBaudRate = std::max(entry.number("pb"), 0);
+    description.padding.xonXoff = entry.flag("xon");
+    description.padding.noPadCharacter = entry.flag("npc");
+    description.padding.padCharacter = entry.string("pad")[0];
+    description.keys = ReadKeys(entry);
     return description;
 }
 
 }  // namespace
 
 TerminalDescription ReadTerminalDescription() {
-    int error = 0;
-    // No descriptor: only the description is read, and the terminal is
-    // asked nothing.
-    if (setupterm(nullptr, -1, &error) != kTerminfoOk) return {};
-    TerminalDescription description = ReadCurrentDescription();
-    del_curterm(cur_term);
-    return description;
+    const char* type = std::getenv("TERM");
+    const std::optional<std::string> bytes = ReadTerminfoFile(type != nullptr ? type : "");
+    if (!bytes) return {};
+    const std::optional<TerminfoEntry> entry = ParseTerminfo(*bytes, kStandardCapabilityNames);
+    if (!entry) return {};
+    return DescriptionOf(*entry);
 }
 
 std::string CursorAddress(const TerminalDescription& description, int row, int column) {

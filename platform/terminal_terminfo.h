@@ -1,5 +1,7 @@
 // What the terminal's description (terminfo) says, for the terminal host:
-// read once, through libtinfo, and checked before anything of it is used.
+// read once from its file (terminal_terminfo_file.h), and checked before
+// anything of it is used.  No curses library, not even libtinfo: loading
+// one costs a login menu's start system calls and memory in every copy.
 // Kept apart because the description's names (lines, columns, bell ...)
 // are macros that would clash with ordinary names elsewhere.
 //
@@ -59,7 +61,7 @@ struct TerminalDescription {
     std::string bellSound;         // bel, else flash
     bool hasMouseKey = false;      // kmous: the terminal reports the mouse
     bool lastCellScrolls = false;  // writing the bottom right cell scrolls the screen
-    int statedRows = 0;            // the description's size, 0 when it states none
+    int statedRows = 0;            // LINES and COLUMNS, else the description's size; 0: none
     int statedColumns = 0;
     PaddingRules padding;          // all but the line's speed, which the terminal has
     std::array<LineDrawingCharacter, 128> lineDrawing{};  // by VT100 line-drawing letter

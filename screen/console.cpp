@@ -63,7 +63,9 @@ void PutCharacter(Pc& pc, char c) {
 }
 
 std::string TwoDigits(int n) {
-    char text[8];
+    // The clock's and the date's numbers, once a second: without printf.
+    if (n >= 0 && n <= 99) return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }

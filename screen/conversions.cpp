@@ -10,6 +10,25 @@ std::string NumberText(long n) {
     return (n < 0 ? "" : " ") + std::to_string(n);
 }
 
+namespace {
+
+// Digits a double holds exactly, whatever they are.
+constexpr std::size_t kExactDigits = 15;
+
+// A sign and digits, as strtod reads them; a short one is added up here,
+// exactly as strtod would give it, without strtod's first call, which
+// costs the start (the menu's settings are such numbers) pages of the C
+// library.
+double WholeNumber(const std::string& number) {
+    const bool sign = number[0] == '+' || number[0] == '-';
+    if (number.size() - (sign ? 1 : 0) > kExactDigits) return std::strtod(number.c_str(), nullptr);
+    long long value = 0;
+    for (std::size_t i = sign ? 1 : 0; i < number.size(); ++i) value = value * 10 + (number[i] - '0');
+    return number[0] == '-' ? -static_cast<double>(value) : static_cast<double>(value);
+}
+
+}  // namespace
+
 double TextNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -30,7 +49,9 @@ double TextNumber(std::string_view text) {
             break;
         }
     }
-    return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+    if (!digits) return 0.0;
+    if (!point) return WholeNumber(number);
+    return std::strtod(number.c_str(), nullptr);
 }
 
 // Done by hand: the maths library's lrint would be the only thing the

@@ -12,7 +12,8 @@ korvel_missing_packages() {
     # only recommends, so an install without recommends lacks it).
     command -v ninja >/dev/null 2>&1 || command -v make >/dev/null 2>&1 || missing="$missing make"
     command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
-    # libtinfo's header term.h (no curses library is linked).
+    # libtinfo and its header term.h: the tests check korvel's own reading
+    # of terminal descriptions against it (korvel links no curses library).
     [ -e /usr/include/term.h ] || [ -e /usr/include/ncursesw/term.h ] || missing="$missing libncurses-dev"
     [ -e /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
     # The tests of terminal descriptions compile their own types with tic.

@@ -84,10 +84,16 @@ std::string KeyString(int ascii, int scanCode) {
     return std::string(1, static_cast<char>(ascii));
 }
 
-MenuInput PollInput(Pc& pc) {
+// A blanked screen shows nothing that changes: its poll waits for a key
+// (or the idle logout), unless a burst of wrong passwords is still to be
+// logged when it is old enough.
+MenuInput PollInput(Shell& shell) {
+    Pc& pc = shell.pc;
     MenuInput input;
     int ascii = 0, scanCode = 0;
+    pc.awaitsKeyOnly = shell.screenBlanked && shell.wrongPasswords.burstTries == 0;
     PollKey(pc, kTrue, ascii, scanCode, input.leftPresses, input.rightPresses);
+    pc.awaitsKeyOnly = false;
     input.key = KeyString(ascii, scanCode);
     GetMouseWheel(pc, input.wheelSteps);
     return input;
@@ -97,7 +103,7 @@ MenuInput PollInput(Pc& pc) {
 // blanking time does.
 MenuInput NextInput(Shell& shell) {
     for (;;) {
-        MenuInput input = PollInput(shell.pc);
+        MenuInput input = PollInput(shell);
         input.blankTimeCame = IdleStep(shell);
         if (input.any() || input.blankTimeCame) return input;
     }

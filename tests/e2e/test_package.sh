@@ -33,11 +33,9 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "package version is '$(field Version)', the project's is $version"
 field Maintainer | grep -qE '^.+ <[^ ]+@[^ ]+>$' || fail "no maintainer with an address: '$(field Maintainer)'"
 depends=$(field Depends)
-for library in libc6 libtinfo6; do
-    echo "$depends" | grep -qE "(^|, )$library( |,|$)" || fail "Depends lacks $library: '$depends'"
-done
-# The terminal is driven through libtinfo alone: no curses library.
-! echo "$depends" | grep -q libncurses || fail "Depends names a curses library: '$depends'"
+echo "$depends" | grep -qE "(^|, )libc6( |,|$)" || fail "Depends lacks libc6: '$depends'"
+# The terminal is driven without a curses library, libtinfo included.
+! echo "$depends" | grep -qE "libncurses|libtinfo" || fail "Depends names a curses library: '$depends'"
 
 # lintian, with its informational tags: none may be an error or a warning,
 # and the hardening flags must all be there.

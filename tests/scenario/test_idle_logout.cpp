@@ -134,6 +134,23 @@ TEST(IdleLogout, TheKeyThatWakesABlankedScreenCounts) {
     EXPECT_FALSE(s.Exists("TEMP.BAT"));
 }
 
+// A blanked screen waits for a key or the deadline, whichever comes
+// first: the run still ends at the limit, not a poll later.
+TEST(IdleLogout, EndsAtTheLimitWhileTheScreenIsBlanked) {
+    Scenario s;
+    s.At(1991, 3, 7, 10, 0, 0);
+    s.File("MAIN.KAV", MenuOf(3));
+    long pollsBlanked = 0;
+    s.Wait(minutes(4));  // blanked at 10:03
+    s.Then([&](Pc&) { pollsBlanked = s.host.idlePolls(); });
+    s.setClosing(minutes(30));
+    EXPECT_EQ(s.Run("", IdleOptions(20 * 60)), kExitIdleLogout);
+    EXPECT_EQ(s.host.elapsed(), minutes(20));
+    EXPECT_LE(s.host.idlePolls() - pollsBlanked, 2);
+    EXPECT_TRUE(ScreenIsClear(s));
+    EXPECT_FALSE(s.Exists("TEMP.BAT"));
+}
+
 // Keys that the program throws away are no sign of life, so that a stream
 // of bytes cannot keep a session open: at the lockout, at a master prompt
 // that keeps no more, in the pause after a wrong password.  The count runs

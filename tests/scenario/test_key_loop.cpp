@@ -45,6 +45,31 @@ TEST(KeyLoop, NotBlankedTwoMinutesAfterTheStart) {
     EXPECT_EQ(s.Text(2, 68, 11), "10:02:55 AM");
 }
 
+// A blanked screen shows nothing that changes: it waits for the key
+// instead of polling through the hour, and the key still wakes it.
+TEST(KeyLoop, ABlankedScreenWaitsForTheKeyInOnePoll) {
+    Scenario s;
+    s.At(1991, 3, 7, 10, 0, 0);
+    s.File("MAIN.KAV", MenuOf(3));
+    s.Wait(minutes(4));  // blanked at 10:03
+    long pollsBlanked = 0, pollsBeforeKey = 0;
+    bool black = false;
+    s.Then([&](Pc&) {
+        pollsBlanked = s.host.idlePolls();
+        black = ScreenIsBlack(s);
+    });
+    s.Wait(minutes(56));
+    s.Then([&](Pc&) { pollsBeforeKey = s.host.idlePolls(); });
+    s.Type("C");
+    s.Wait(Ms(100));
+    EXPECT_EQ(s.Run(), std::nullopt);
+    EXPECT_TRUE(black);
+    EXPECT_LE(pollsBeforeKey - pollsBlanked, 2);
+    EXPECT_FALSE(s.Exists("TEMP.BAT"));
+    EXPECT_EQ(s.Text(11, 22, 10), "(A) Item A");
+    EXPECT_EQ(s.Text(2, 68, 7), "11:00:0");  // the clock runs again
+}
+
 TEST(KeyLoop, WakeUpKeyOnlyRestoresTheScreen) {
     Scenario s;
     s.At(1991, 3, 7, 10, 0, 0);

@@ -142,6 +142,21 @@ TEST(SystemLog, ABurstEndsAfterAMinuteOrAtAnotherPrompt) {
                            }));
 }
 
+// After Enter on a selection whose password was wrong, the menu waits for
+// the key that brings it back, and while it waits for nothing else it
+// sleeps through the seconds: not while the burst is still to be written.
+TEST(SystemLog, ABurstIsWrittenOnTimeWhileTheMenuAwaitsItsWakingKey) {
+    Scenario s;
+    s.File("MAIN.KAV", MenuFile(HeaderLine("Title"), {PasswordField("pw", 1, 2) + "^Payroll^ECHO P^"}));
+    s.Enter();
+    s.Type("no");
+    s.Enter();
+    s.setClosing(seconds(70));  // nothing more happens: no key, no event
+    EXPECT_EQ(s.Run("", LoggingOptions()), std::nullopt);
+    EXPECT_EQ(Messages(s), std::vector<std::string>{"notice wrong password user=ann selection=A text=Payroll tries=1 menu=" +
+                                                    s.root + "/MAIN.KAV"});
+}
+
 TEST(SystemLog, WrongMasterPasswordsAndTheLockout) {
     Scenario s;
     s.File("MAIN.KAV", MenuFile(HeaderLine("Title", 1, PasswordField("key", 1, 2)), SelectionLines(2)));

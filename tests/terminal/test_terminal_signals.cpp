@@ -101,5 +101,58 @@ TEST(TerminalSignals, LeavingKeepsTheSignalsTheProgramHoldsMeanwhile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+void OwnHandler(int) {}
+
+// Leaving puts back the actions the signals had: the handler, its flags
+// and the signals it held, a real-time one among them.
+TEST(TerminalSignals, LeavingPutsTheActionsBackAsTheyWere) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        struct sigaction own {};
+        own.sa_handler = OwnHandler;
+        own.sa_flags = SA_RESTART;
+        sigemptyset(&own.sa_mask);
+        sigaddset(&own.sa_mask, SIGUSR2);
+        sigaddset(&own.sa_mask, SIGRTMIN + 3);
+        sigaction(SIGUSR1, &own, nullptr);
+        signal(SIGRTMIN + 5, SIG_IGN);
+        TakeOverSignals(termios{});
+        TakeOverLateSignals();
+        ReleaseSignals();
+        struct sigaction now {};
+        sigaction(SIGUSR1, nullptr, &now);
+        const bool same = now.sa_handler == OwnHandler && (now.sa_flags & SA_RESTART) != 0 &&
+                          sigismember(&now.sa_mask, SIGUSR2) == 1 && sigismember(&now.sa_mask, SIGRTMIN + 3) == 1 &&
+                          sigismember(&now.sa_mask, SIGTERM) == 0;
+        struct sigaction ignored {};
+        sigaction(SIGRTMIN + 5, nullptr, &ignored);
+        struct sigaction standard {};
+        sigaction(SIGTERM, nullptr, &standard);
+        _exit(same && ignored.sa_handler == SIG_IGN && standard.sa_handler == SIG_DFL ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A signal from outside that comes before the first page is held back,
+// not lost: it ends the program, with the terminal given back, as soon as
+// the handlers of the signals from outside are in place.
+TEST(TerminalSignals, ASignalBeforeTheLateHandlersEndsTheProgramOnceTheyAreIn) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TakeOverSignals(termios{});
+        raise(SIGTERM);
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGTERM) != 1) _exit(1);
+        TakeOverLateSignals();
+        _exit(2);  // not reached: the handler ends the program
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+}
+
 }  // namespace
 }  // namespace korvel

@@ -20,7 +20,10 @@ TEST(Conversions, TextNumberReadsTheLeadingNumber) {
         double value;
     };
     const Case cases[] = {{"12", 12},   {"  7.5", 7.5}, {"-3x", -3}, {"abc", 0}, {"", 0},
-                          {"+4", 4},    {"1.2.3", 1.2}, {" - 5", 0}, {".5", 0.5}, {"0012", 12}};
+                          {"+4", 4},    {"1.2.3", 1.2}, {" - 5", 0}, {".5", 0.5}, {"0012", 12},
+                          // whole numbers on both sides of the 15 digits a double holds exactly
+                          {"999999999999999", 999999999999999.0}, {"-123456789012345", -123456789012345.0},
+                          {"12345678901234567890", 12345678901234567890.0}, {"-0", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextNumber(c.text), c.value) << c.text;
 }
 
