@@ -33,14 +33,16 @@ cd "$WORK" || exit 1
 ulimit -c 0
 stty -g > stty.before
 TMPDIR="$WORK/tmp" sh -c 'echo \$\$ > menu.pid; exec "\$0"' "$BIN_DIR/menu"
-echo "ENDED-WITH-\$?"
+status=\$?
+echo "\$status" > ended
+echo "ENDED-WITH-\$status"
 stty -g > stty.after
 trap '' INT QUIT
 exec sleep 600
 RUNNER
 
 start_menu() {
-    rm -f "$WORK"/menu.pid "$WORK"/program.pid "$WORK"/stty.*
+    rm -f "$WORK"/menu.pid "$WORK"/program.pid "$WORK"/stty.* "$WORK/ended"
     start "bash $WORK/run.sh"
     wait_for "SIGNAL MENU"
     wait_for "(A) Wait"
@@ -151,13 +153,16 @@ cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
     fail "a selection's stty raw outlived it: $(cat "$WORK/stty.before") became $(cat "$WORK/stty.after")"
 
 # A burst of the keyboard's signals at a selection that ends the menu.
+# The end is read from the runner's file, not the screen: each Ctrl+C or
+# Ctrl+\ makes the terminal throw away the output that the pane has not
+# read yet, the runner's line among it.
 for run in 1 2 3 4 5 6; do
     start_menu
     key=C-c
     [ $((run % 2)) = 0 ] && key='C-\'
     keys c
-    for _ in $(seq 40); do on_screen "ENDED-WITH-" || keys "$key"; done
-    wait_for "ENDED-WITH-"
+    for _ in $(seq 40); do [ -e "$WORK/ended" ] || keys "$key"; done
+    wait_written "$WORK/ended"
     [ -z "$(ls -A "$WORK/tmp")" ] || fail "$key at a selection that ends the menu left $(ls "$WORK/tmp")"
 done
 echo "PASS"
