@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "caller/exec_containment.h"
@@ -125,6 +127,32 @@ bool Redirect(const LineCommand& command) {
     return true;
 }
 
+// The paths of the execution guard's variable.
+std::vector<std::string> GuardedPaths() {
+    std::vector<std::string> paths;
+    const char* list = std::getenv(kExecGuardVariable);
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(':'), rest.size());
+        if (end > 0) paths.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return paths;
+}
+
+// Before the program starts: what it may execute itself.  A dynamically
+// linked program loads the execution guard, which must be of its kind (a
+// guard the loader cannot load would be passed over); a static program,
+// which loads nothing, is narrowed here to itself and the allow-exec paths.
+std::string NarrowForProgram(const std::string& program) {
+    if (const std::optional<std::string> loader = ElfInterpreter(program))
+        return *loader == ElfInterpreter("/proc/self/exe") ? "" : "a program of another kind cannot run contained";
+    std::vector<std::string> paths = GuardedPaths();
+    paths.push_back(program);
+    ExecRuleSet rules = MakeExecRuleSet(paths);
+    if (rules.fd < 0) return rules.error;
+    return EnterExecRuleSet(rules);
+}
+
 // In the child: its pipe ends, redirections, environment and signals, then
 // the program; never returns.
 [[noreturn]] void StartProgram(const LineCommand& command, int input, int output) {
@@ -144,6 +172,10 @@ bool Redirect(const LineCommand& command) {
     if (!program) {
         Report(arguments.front(), "not found");
         _exit(kStatusNotFound);
+    }
+    if (const std::string error = NarrowForProgram(*program); !error.empty()) {
+        Report(arguments.front(), error.c_str());
+        _exit(kStatusNotStarted);
     }
     execv(program->c_str(), argv.data());
     Report(arguments.front(), std::strerror(errno));
@@ -215,7 +247,21 @@ void SetContainedEnvironment(const ContainedSelection& selection) {
     }
 }
 
+// Every dynamically linked program started from here loads the execution
+// guard, which narrows what it may execute to the allow-exec paths once the
+// loader has mapped it.
+std::string ArmExecGuard(const ContainedSelection& selection) {
+    const std::optional<std::string> guard = ExecGuardLibrary();
+    if (!guard) return "the execution guard lib/korvel/exec-guard.so is not beside korvel-batch";
+    std::string allowed;
+    for (const std::string& path : WithLoaders(selection.allowExec)) allowed += (allowed.empty() ? "" : ":") + path;
+    setenv("LD_PRELOAD", guard->c_str(), 1);
+    setenv(kExecGuardVariable, allowed.c_str(), 1);
+    return "";
+}
+
 std::string EnterContainment(const ContainedSelection& selection) {
+    if (std::string error = ArmExecGuard(selection); !error.empty()) return error;
     std::vector<std::string> paths = selection.programs;
     paths.insert(paths.end(), selection.allowExec.begin(), selection.allowExec.end());
     ExecRuleSet rules = MakeExecRuleSet(paths);

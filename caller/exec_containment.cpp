@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -100,6 +102,23 @@ std::optional<std::string> ElfInterpreter(const std::string& path) {
     return interpreter;
 }
 
+std::vector<std::string> WithLoaders(const std::vector<std::string>& paths) {
+    std::set<std::string> allowed(paths.begin(), paths.end());
+    for (const std::string& path : paths)
+        if (const std::optional<std::string> loader = ElfInterpreter(path)) allowed.insert(*loader);
+    return {allowed.begin(), allowed.end()};
+}
+
+std::optional<std::string> ExecGuardLibrary() {
+    char self[PATH_MAX];
+    if (realpath("/proc/self/exe", self) == nullptr) return std::nullopt;
+    const std::string program(self);
+    const std::string guard = program.substr(0, program.rfind('/')) + "/../lib/korvel/exec-guard.so";
+    struct stat status {};
+    if (stat(guard.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return guard;
+}
+
 ExecRuleSet MakeExecRuleSet(const std::vector<std::string>& paths) {
     landlock_ruleset_attr attributes{};
     attributes.handled_access_fs = LANDLOCK_ACCESS_FS_EXECUTE;
@@ -109,10 +128,7 @@ ExecRuleSet MakeExecRuleSet(const std::vector<std::string>& paths) {
         rules.error = Reason("Landlock rule set");
         return rules;
     }
-    std::set<std::string> allowed(paths.begin(), paths.end());
-    for (const std::string& path : paths)
-        if (const std::optional<std::string> loader = ElfInterpreter(path)) allowed.insert(*loader);
-    for (const std::string& path : allowed) {
+    for (const std::string& path : WithLoaders(paths)) {
         rules.error = AddExecRule(rules.fd, path);
         if (!rules.error.empty()) {
             close(rules.fd);

@@ -31,6 +31,16 @@ std::optional<std::string> FindProgram(const std::string& word, const std::strin
 // nullopt for a static program or a file that is no ELF program.
 std::optional<std::string> ElfInterpreter(const std::string& path);
 
+// The paths with the loaders their programs name added.
+std::vector<std::string> WithLoaders(const std::vector<std::string>& paths);
+
+// The execution guard (see exec_guard.cpp) beside this program:
+// lib/korvel/exec-guard.so next to its bin/ folder; nullopt when it is not
+// a regular file there.  The variable names what the programs it is
+// loaded into may execute, as a list of paths separated by ":".
+inline constexpr const char* kExecGuardVariable = "KORVEL_EXEC_GUARD";
+std::optional<std::string> ExecGuardLibrary();
+
 // A rule set allowing the execution of the given files (a folder allows
 // every file beneath it) and of the loaders they name; symbolic links are
 // followed, so that a link allows the file it leads to.  A path that does

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Contained selections, through korvel-batch --contained as the menu starts
 # it, and through menu --contained: vi's and less's shell escapes fail and the program goes on, a static
-# program cannot start one either, a pipeline of two named programs and
+# program cannot start one either, nor can a program through the dynamic
+# loader, a pipeline of two named programs and
 # PAUSE work, --allow-exec lets man show a page through its helpers, and the
 # same escapes get through when the selection is not contained (so the
 # test is no vacuous pass).  Where the kernel has no Landlock (the
@@ -120,6 +121,33 @@ ended
 run_batch
 ended
 [ -e "$WORK/static.ran" ] || fail "uncontained, the static program did not start its shell"
+
+# The dynamic loader, which the rule set must allow for a dynamically
+# linked program to start, maps any program file when started by name
+# ("ld.so /bin/sh"), without the kernel executing it.  A contained program,
+# linked either way, cannot start it.
+loader=$(readelf -l /bin/sh | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
+[ -n "$loader" ] || fail "no loader named by /bin/sh"
+printf '%s\n' '#include <stdio.h>' '#include <unistd.h>' \
+    'int main(int argc, char **argv) {' \
+    '    execl(argv[1], argv[1], "/bin/sh", "-c", argv[2], (char *)0);' \
+    '    perror("through the loader");' \
+    '    puts("the program goes on");' \
+    '    return 0;' \
+    '}' >"$WORK/loader.c"
+gcc -o "$WORK/dynamic" "$WORK/loader.c" && gcc -static -o "$WORK/static" "$WORK/loader.c" ||
+    fail "the loader's programs could not be built"
+for linked in dynamic static; do
+    batch "@ECHO OFF" "./$linked $loader 'touch $linked-loader.ran'"
+    run_batch --contained
+    wait_for "the program goes on"
+    on_screen "through the loader: Permission denied" || fail "the $linked program's start of the loader was not refused"
+    ended
+    [ -e "$WORK/$linked-loader.ran" ] && fail "the $linked program started a shell through the loader"
+    run_batch
+    ended
+    [ -e "$WORK/$linked-loader.ran" ] || fail "uncontained, the $linked program did not start its shell through the loader"
+done
 
 # PAUSE waits for one key, not a line, and gives the terminal back.
 batch "@ECHO OFF" "ECHO before" "PAUSE" "ECHO after"

@@ -29,6 +29,7 @@ bin/korvel-login
 bin/menu
 etc/korvel/MAIN.KAV
 etc/korvel/login.conf
+lib/korvel/exec-guard.so
 share/doc/korvel/examples/GAMES.KAV
 share/doc/korvel/examples/MAIN.KAV
 share/man/man1/korvel-batch.1

@@ -51,6 +51,7 @@ expected="./etc/korvel/MAIN.KAV
 ./usr/bin/korvel-batch
 ./usr/bin/korvel-login
 ./usr/bin/menu
+./usr/lib/korvel/exec-guard.so
 ./usr/share/doc/korvel/README.md.gz
 ./usr/share/doc/korvel/changelog.gz
 ./usr/share/doc/korvel/copyright
