@@ -110,6 +110,8 @@ BatchLine ClassifyBatchLine(std::string_view text) {
         line.command = BatchCommand::Remark;
     } else if (StartsWithWord(text, "CLS", rest)) {
         line.command = BatchCommand::ClearScreen;
+    } else if (StartsWithWord(text, "PAUSE", rest)) {
+        line.command = BatchCommand::Pause;
     } else if (IsDriveChange(Trimmed(text))) {
         line.command = BatchCommand::DriveChange;
         line.argument = std::string(1, DosUpper(text.front()));

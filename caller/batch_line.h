@@ -1,5 +1,5 @@
 // What one line of a batch file asks for.  The commands DOS itself carries
-// out (ECHO, REM, CLS, a drive change, CD) keep their DOS meanings; MENU
+// out (ECHO, REM, CLS, PAUSE, a drive change, CD) keep their DOS meanings; MENU
 // starts the menu again and, like a batch file named in a batch file, takes
 // over from the rest of the file; every other line is a command for the
 // system's shell.  An ECHO line that sends its text elsewhere ("ECHO x >
@@ -21,6 +21,7 @@ enum class BatchCommand {
     EchoText,         // ECHO text, ECHO. (an empty line)
     Remark,           // REM
     ClearScreen,      // CLS
+    Pause,            // PAUSE: waits for a key
     DriveChange,      // X:
     ChangeDirectory,  // CD or CHDIR, with or without a path (a shell word, see shell_word.h)
     StartMenu,        // MENU and its arguments

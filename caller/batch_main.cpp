@@ -1,12 +1,15 @@
 // korvel-batch: carries out the TEMP.BAT that the menu left, as DOS would
-// run that batch file, for the calling script `menu`.  ECHO, REM, CLS, drive
-// changes and CD keep their DOS meanings, with DOS paths mapped onto the
+// run that batch file, for the calling script `menu`.  ECHO, REM, CLS, PAUSE,
+// drive changes and CD keep their DOS meanings, with DOS paths mapped onto the
 // file system as the menu program maps them, and CD also reads its path as
 // a shell word (see shell_word.h); a CD that fails skips the lines up to the
 // next MENU line, so nothing runs in the wrong folder.  A MENU line passes
 // control back to the menu, so lines after it are not run; every other line
 // is run by /bin/sh in the current directory, its exit status ignored as DOS
 // ignores it.  The lines start in the current directory wherever TEMP.BAT is.
+// Under --contained no shell runs: korvel-batch starts the lines' programs
+// itself, under a rule set that lets them start nothing else (see
+// contained_run.h).
 // Ctrl+C and Ctrl+\ stop the program of a line, never the companion.
 //
 // The batch file's text is code page 437, shown as UTF-8 on a UTF-8
@@ -14,7 +17,8 @@
 // is shown as it stands.  Only a regular file is read, line by line as the
 // menu reads a menu file, so memory stays bounded.  The options are in
 // kUsage; exit status 0 when the batch file was carried out, 1 when it is
-// not a regular file or could not be read, 2 for a wrong command line.
+// not a regular file or could not be read, or it cannot run contained (no
+// Landlock, no rule set), 2 for a wrong command line.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <spawn.h>
@@ -31,10 +35,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "caller/batch_line.h"
+#include "caller/batch_pause.h"
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
+#include "caller/contained_run.h"
+#include "caller/exec_containment.h"
 #include "caller/shell_word.h"
 #include "caller/terminal_clear.h"
 #include "platform/batch_file_name.h"
@@ -51,11 +59,16 @@ namespace {
 
 constexpr const char* kDriveRoot = "/";  // C:\ is the file system's root, as for the menu program
 constexpr const char* kUsage =
-    "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n"
-    "Carries out the TEMP.BAT that korvel wrote; its lines run in the current directory.\n"
-    "  --batch-dir=DIR  read TEMP.BAT from DIR instead of the current directory\n"
-    "  --report-fd=N    write the directory the lines ended in and a MENU line's\n"
+    "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N] [--contained [--allow-exec=PATH]...]\n"
+    "Carries out the TEMP.BAT that korvel wrote; its lines run in the current folder.\n"
+    "  --batch-dir=DIR  read TEMP.BAT from the folder DIR instead of the current folder\n"
+    "  --report-fd=N    write the folder the lines ended in and a MENU line's\n"
     "                   arguments to the open descriptor N, as shell text\n"
+    "  --contained      the lines' programs can start no program but those the\n"
+    "                   lines name (needs the kernel's Landlock)\n"
+    "  --allow-exec=PATH  under --contained, also allow the program PATH, or\n"
+    "                   every program beneath the folder PATH (repeatable;\n"
+    "                   without --contained every program may start anyway)\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 constexpr std::string_view kInvalidDrive = "Invalid drive";
@@ -72,6 +85,7 @@ struct BatchRun {
     bool utf8 = false;        // the terminal takes UTF-8
     bool textIsUtf8 = false;  // the batch file is UTF-8 text, shown as it stands
     bool skipToMenu = false;  // a CD failed: the lines up to the next MENU line are not run
+    std::optional<ContainedSelection> containment;  // under --contained
     std::optional<std::string> menuArguments;
 };
 
@@ -145,6 +159,11 @@ void RunShellCommand(const std::string& command) {
     }
 }
 
+void RunCommand(const BatchRun& run, const std::string& command) {
+    if (run.containment) RunContainedLine(ReadContainedLine(command));
+    else RunShellCommand(command);
+}
+
 // Carries out one line; false when it passes control to the menu.
 bool CarryOut(BatchRun& run, const BatchLine& line) {
     switch (line.command) {
@@ -155,12 +174,13 @@ bool CarryOut(BatchRun& run, const BatchLine& line) {
         case BatchCommand::EchoOff: run.echo = false; break;
         case BatchCommand::EchoText: ShowLine(run, line.argument); break;
         case BatchCommand::ClearScreen: ClearTerminalScreen(STDOUT_FILENO); break;
+        case BatchCommand::Pause: PauseForKey(STDIN_FILENO); break;
         case BatchCommand::DriveChange:
             if (line.argument[0] != run.where.currentDrive) ShowLine(run, kInvalidDrive);
             break;
         case BatchCommand::ChangeDirectory: ChangeDirectory(run, line.argument); break;
         case BatchCommand::StartMenu: run.menuArguments = line.argument; return false;
-        case BatchCommand::ShellCommand: RunShellCommand(line.argument); break;
+        case BatchCommand::ShellCommand: RunCommand(run, line.argument); break;
     }
     return true;
 }
@@ -175,10 +195,43 @@ bool CarryOutBatchLine(BatchRun& run, std::string_view text) {
     return CarryOut(run, line);
 }
 
+// Under --contained, once the lines are read and before any runs: a line
+// that cannot run contained is told, and of the lines only MENU is carried
+// out, unseen, so that the menu comes back; else korvel-batch enters the rule set.
+// False, with a message, when the rule set cannot be entered: then no line
+// may run.
+bool Contain(BatchRun& run) {
+    ContainedSelection& selection = *run.containment;
+    if (!selection.refusal.empty()) {
+        std::fprintf(stderr, "korvel-batch: %s\n", selection.refusal.c_str());
+        PauseForKey(STDIN_FILENO);
+        run.skipToMenu = true;
+        run.echo = false;
+        return true;
+    }
+    SetContainedEnvironment(selection);
+    const std::string error = EnterContainment(selection);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "korvel-batch: the selection cannot run contained: %s\n", error.c_str());
+    return false;
+}
+
+// The first reading of the batch file: whether its text is UTF-8
+// throughout, and under --contained what its lines need.
+BatchTextRead ScanBatchLines(BatchRun& run, const ByteSource& source) {
+    long number = 0;
+    return ReadBatchLines(source, [&run, &number](std::string_view text) {
+        ++number;
+        if (run.containment) NoteContainedLine(*run.containment, number, ClassifyBatchLine(text));
+        return true;
+    });
+}
+
 // Carries out the batch file at hostPath, which must be a regular file; it
 // is read twice, line by line, so that memory stays bounded whatever it
-// holds: first to learn whether its text is UTF-8 throughout, then to
-// carry its lines out.  False, with a message, when it cannot be read.
+// holds: first to learn whether its text is UTF-8 throughout (and what a
+// contained run needs), then to carry its lines out.  False, with a
+// message, when it cannot be read or cannot run contained.
 bool CarryOutBatchFile(BatchRun& run, const std::string& hostPath) {
     DriveFile file;
     if (run.drive.openRead(hostPath, file) != 0) {
@@ -186,8 +239,12 @@ bool CarryOutBatchFile(BatchRun& run, const std::string& hostPath) {
         return false;
     }
     const ByteSource source = ReadingFrom(run.drive, file);
-    const BatchTextRead scan = ReadBatchLines(source, [](std::string_view) { return true; });
+    const BatchTextRead scan = ScanBatchLines(run, source);
     BatchTextRead carried{ReadStatus::Failed};
+    if (scan.status == ReadStatus::End && run.containment && !Contain(run)) {
+        run.drive.close(file);
+        return false;
+    }
     if (scan.status == ReadStatus::End && run.drive.rewind(file) == 0) {
         run.textIsUtf8 = scan.utf8;
         carried = ReadBatchLines(source, [&run](std::string_view line) { return CarryOutBatchLine(run, line); });
@@ -205,6 +262,8 @@ struct Options {
     bool version = false;
     std::optional<std::string> batchDirectory;
     int reportFd = -1;      // none
+    bool contained = false;
+    std::vector<std::string> allowExec;
     std::string error;      // why the command line is wrong, "" when it is right
 };
 
@@ -225,10 +284,11 @@ void ReadOption(Options& options, int argc, char** argv, int& i) {
     const std::string argument = argv[i];
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    const bool takesValue = name == "--batch-dir" || name == "--report-fd";
+    const bool takesValue = name == "--batch-dir" || name == "--report-fd" || name == "--allow-exec";
     if (!takesValue) {
         if (argument == "--help") options.help = true;
         else if (argument == "--version") options.version = true;
+        else if (argument == "--contained") options.contained = true;
         else options.error = (argument.front() == '-' ? "unknown option " : "unexpected argument ") + argument;
         return;
     }
@@ -240,6 +300,8 @@ void ReadOption(Options& options, int argc, char** argv, int& i) {
     const std::string value = equals == std::string::npos ? argv[++i] : argument.substr(equals + 1);
     if (name == "--batch-dir") {
         options.batchDirectory = value;
+    } else if (name == "--allow-exec") {
+        options.allowExec.push_back(value);
     } else if (const std::optional<int> fd = ReportDescriptor(value)) {
         options.reportFd = *fd;
     } else {
@@ -281,8 +343,13 @@ int Main(int argc, char** argv) {
         std::fputs(options.help ? kUsage : "korvel-batch " KORVEL_VERSION "\n", stdout);
         return kExitDone;
     }
+    if (options.contained && LandlockAbiVersion() == 0) {
+        std::fputs("korvel-batch: this kernel offers no Landlock, so the selection cannot run contained\n", stderr);
+        return kExitFailed;
+    }
     IgnoreKeyboardSignals();
     BatchRun run;
+    if (options.contained) run.containment = ContainedSelection{options.allowExec, {}, {}, false};
     run.utf8 = TerminalTakesUtf8();
     const std::optional<std::string> start = HostWorkingDirectory();
     if (!start) {

@@ -3,6 +3,9 @@
 // lines are read and classified as the companion does, up to a MENU line;
 // the report the calling script evaluates must then read back, as a POSIX
 // shell reads it, as exactly that directory and those MENU arguments.
+// Each command line is also read for running contained: what is accepted
+// names a program in every command of it, sets only descriptors 0 to 9, and
+// expands without running anything.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include "caller/batch_line.h"
 #include "caller/batch_report.h"
 #include "caller/batch_text.h"
+#include "caller/contained_line.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -103,12 +107,40 @@ void CheckReport(const std::string& directory, const std::optional<std::string>&
     }
 }
 
+korvel::WordLookups Unset() {
+    korvel::WordLookups lookups;
+    lookups.variable = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    lookups.homeOf = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    return lookups;
+}
+
+void CheckContainedLine(const std::string& command) {
+    const korvel::ContainedLine line = korvel::ReadContainedLine(command);
+    if (!line.refusal.empty()) return;
+    auto expands = [](const korvel::LineWord& word) {
+        return word.pattern || korvel::ExpandShellWord(word.text, Unset()).has_value();
+    };
+    for (const korvel::LinePipeline& pipeline : line.pipelines) {
+        Require(!pipeline.commands.empty(), "a pipeline has a command");
+        for (const korvel::LineCommand& c : pipeline.commands) {
+            Require(!c.words.empty(), "every command names a program");
+            Require(std::all_of(c.words.begin(), c.words.end(), expands), "every word expands");
+            Require(std::all_of(c.assignments.begin(), c.assignments.end(), expands), "every assignment expands");
+            for (const korvel::Redirection& r : c.redirections) {
+                Require(r.fd >= 0 && r.fd <= 9 && r.sourceFd >= 0 && r.sourceFd <= 9, "a descriptor is one digit");
+                Require(r.kind == korvel::RedirectionKind::Duplicate || expands(r.target), "a target expands");
+            }
+        }
+    }
+}
+
 // The MENU line's arguments, if the companion reaches one.
 std::optional<std::string> MenuLineArguments(std::string_view batchFile) {
     for (const std::string& text : korvel::BatchFileLines(batchFile)) {
         const korvel::BatchLine line = korvel::ClassifyBatchLine(text);
         Require(text.find(line.text) != std::string::npos, "the shown line is part of the line");
         if (line.command == korvel::BatchCommand::StartMenu) return line.argument;
+        if (line.command == korvel::BatchCommand::ShellCommand) CheckContainedLine(line.argument);
     }
     return std::nullopt;
 }

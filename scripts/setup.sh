@@ -34,6 +34,12 @@ korvel_missing_packages() {
     [ -x /usr/sbin/sshd ] || missing="$missing openssh-server"
     command -v ssh >/dev/null 2>&1 || missing="$missing openssh-client"
     command -v pgrep >/dev/null 2>&1 || missing="$missing procps"
+    # The tests of contained selections drive vi, less and man (with its
+    # formatter, groff-base above) and build a static program (the C
+    # library's static archive comes with build-essential).
+    command -v vim.basic >/dev/null 2>&1 || missing="$missing vim"
+    command -v less >/dev/null 2>&1 || missing="$missing less"
+    command -v man >/dev/null 2>&1 || missing="$missing man-db"
     # The tests of character sets generate their locales with locale-gen.
     command -v locale-gen >/dev/null 2>&1 || missing="$missing locales"
     echo "$missing"

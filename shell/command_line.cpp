@@ -46,6 +46,9 @@ void ApplyCheck(CommandLine& line, const std::optional<std::string>& file) {
     SetAction(line, CommandAction::Check);
     if (file) line.menuWords.push_back(*file);
 }
+void ApplyContained(CommandLine& line, const std::optional<std::string>&) {
+    line.contained = true;
+}
 void ApplyPassword(CommandLine& line, const std::optional<std::string>& text) {
     SetAction(line, CommandAction::Password);
     line.passwordText = text;
@@ -74,11 +77,13 @@ void ApplyIdleLogout(CommandLine& line, const std::optional<std::string>& second
     line.idleLogoutSeconds = *value;
 }
 
-constexpr std::array<OptionRow, 9> kOptions = {{
+constexpr std::array<OptionRow, 10> kOptions = {{
     {"--help", OptionArgument::None, "", "show this help and end", ApplyHelp},
     {"--version", OptionArgument::None, "", "show the version and end", ApplyVersion},
     {"--check", OptionArgument::Words, "FILE...", "read each menu file as the menu would\nand report its problems",
      ApplyCheck},
+    {"--contained", OptionArgument::None, "",
+     "with --check: report the selections' lines that\nkorvel-batch --contained cannot run", ApplyContained},
     {"--password", OptionArgument::Optional, "[TEXT]",
      "print the password field for TEXT; without TEXT,\nread one line from standard input (no echo)", ApplyPassword},
     {"--no-setup", OptionArgument::None, "", "switch Quick Setup off: F4 is not offered\nand only beeps", ApplyNoSetup},
@@ -116,6 +121,8 @@ CommandLine Finish(CommandLine line) {
         line.menuWords.clear();
         if (line.checkFiles.empty()) return UsageError(std::move(line), "--check needs at least one menu file");
     }
+    if (line.contained && line.action != CommandAction::Check)
+        return UsageError(std::move(line), "--contained goes with --check");
     if (line.action == CommandAction::Password && !line.menuWords.empty()) {
         // The message first: the line is moved from when the call is made.
         std::string message = "unexpected argument '" + line.menuWords.front() + "' after --password";

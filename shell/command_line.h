@@ -26,6 +26,7 @@ struct CommandLine {
     bool noSetup = false;
     bool noMouse = false;
     bool syslog = false;
+    bool contained = false;  // --check: the lines will run contained
     long idleLogoutSeconds = 0;  // 0: never
     std::optional<std::string> batchDirectory;  // a host path, as given
     std::optional<std::string> passwordText;    // nothing: read it from standard input

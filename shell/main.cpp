@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         case korvel::CommandAction::Password:
             return AnswerPassword(line.passwordText);
         case korvel::CommandAction::Check:
-            return korvel::CheckMenuFiles(line.checkFiles);
+            return korvel::CheckMenuFiles(line.checkFiles, line.contained ? korvel::LineRunner::Contained : korvel::LineRunner::Shell);
         case korvel::CommandAction::Run:
             break;
     }

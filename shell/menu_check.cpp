@@ -5,8 +5,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include "caller/batch_line.h"
+#include "caller/batch_report.h"
+#include "caller/contained_line.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screen.h"
 #include "platform/dos_path.h"
@@ -14,6 +18,7 @@
 #include "platform/text_encoding.h"
 #include "popup/help_screen.h"
 #include "screen/conversions.h"
+#include "shell/launch.h"
 
 namespace korvel {
 
@@ -86,8 +91,51 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// DOS batch commands that korvel-batch does not carry out: a line starting
+// with one goes to /bin/sh, which looks for a program of that name, unless
+// it is written as the shell's own word of that name ("if", "for",
+// "shift"), which the shell carries out.
+struct UnrunBatchCommand {
+    std::string_view name;
+    bool shellWord;  // the name in small letters is the shell's own
+};
+constexpr std::array<UnrunBatchCommand, 6> kUnrunBatchCommands = {{
+    {"GOTO", false}, {"IF", true}, {"CALL", false}, {"FOR", true}, {"SHIFT", true}, {"CHOICE", false},
+}};
+
+// The DOS batch command korvel-batch does not run that word names, if any.
+const UnrunBatchCommand* UnrunBatchCommandOf(std::string_view word) {
+    for (const UnrunBatchCommand& command : kUnrunBatchCommands) {
+        if (!SameIgnoringCase(word, command.name)) continue;
+        const bool small = word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
+        return command.shellWord && small ? nullptr : &command;
+    }
+    return nullptr;
+}
+
+// The command word of a line for the shell: up to a word separator.
+std::string_view CommandWord(std::string_view command) {
+    std::size_t end = 0;
+    while (end < command.size() && !IsWordSeparator(command[end])) ++end;
+    return command.substr(0, end);
+}
+
+// The menu file a MENU line's arguments name, as korvel takes them: the
+// words that are no options make the name, MAIN.KAV when there are none.
+std::string MenuFileOfArguments(std::string_view arguments) {
+    std::vector<std::string> names;
+    for (std::string& word : MenuArguments(arguments))
+        if (word.size() < 2 || word.front() != '-') names.push_back(std::move(word));
+    std::string tail;
+    for (const std::string& name : names) tail += (tail.empty() ? "" : " ") + name;
+    return tail.empty() ? kDefaultMenuFile : tail;
+}
+
+
 struct Checker {
     std::string_view file;
+    std::string folder;  // where a MENU line's file is looked for
+    LineRunner runner = LineRunner::Shell;
     std::vector<Finding> findings;
     LoadedMenu menu;
     std::array<long, kMenuEntries> entryLine{};  // the line that opened each entry
@@ -112,6 +160,9 @@ struct Checker {
     void checkSelectionWidths();
     void checkExplanations();
     void checkPasswords();
+    void checkSelectionLines();
+    void checkCommand(int n, const BatchLine& line);
+    void checkMenuLine(int n, const BatchLine& line);
 };
 
 void Checker::checkEncoding(long number, std::string_view line) {
@@ -268,6 +319,48 @@ void Checker::checkPasswords() {
     }
 }
 
+void Checker::checkMenuLine(int n, const BatchLine& line) {
+    if (folder.empty()) return;
+    const std::string name = MenuFileOfArguments(line.argument);
+    const std::optional<std::string> menuFile = ResolveMenuFileName(DosUpper(name));
+    if (!menuFile) return;
+    PosixDrive drive("/");
+    DosLocation where;
+    where.currentDirectory = DosDirectoryOf(drive.root(), folder);
+    if (drive.kindOf(drive.resolve(where, *menuFile).hostPath) != EntryKind::File)
+        warn(entryLine[static_cast<std::size_t>(n)], "selection " + std::string(1, SelectionLetter(n)) + "'s line " +
+                                                         Quoted(line.text) + " names the menu file " + *menuFile +
+                                                         ", which is not in this file's folder");
+}
+
+void Checker::checkCommand(int n, const BatchLine& line) {
+    const long number = entryLine[static_cast<std::size_t>(n)];
+    const std::string whose = "selection " + std::string(1, SelectionLetter(n)) + "'s line " + Quoted(line.text);
+    if (const UnrunBatchCommand* command = UnrunBatchCommandOf(CommandWord(line.argument)))
+        warn(number, whose + " starts with " + std::string(command->name) +
+                         ", a DOS batch command that korvel-batch does not run; /bin/sh would look for a program");
+    if (runner != LineRunner::Contained) return;
+    const std::string refusal = ReadContainedLine(line.argument).refusal;
+    if (!refusal.empty()) add(number, Severity::Error, whose + " cannot run contained: " + refusal);
+}
+
+// A selection's lines as korvel-batch will carry them out.  A MENU line's
+// file is looked for only while no CD or drive change came before it.
+void Checker::checkSelectionLines() {
+    for (int n = 1; n <= menu.selectionCount; ++n) {
+        bool moved = false;
+        for (const std::string& text : SelectionCommands(menu.entries[static_cast<std::size_t>(n)])) {
+            const BatchLine line = ClassifyBatchLine(text);
+            if (line.command == BatchCommand::ChangeDirectory || line.command == BatchCommand::DriveChange)
+                moved = true;
+            else if (line.command == BatchCommand::StartMenu && !moved)
+                checkMenuLine(n, line);
+            else if (line.command == BatchCommand::ShellCommand)
+                checkCommand(n, line);
+        }
+    }
+}
+
 void Checker::checkMenu() {
     if (firstUtf8Line != 0 && firstUtf8Line == firstOtherLine)
         warn(firstOtherLine, "this line mixes UTF-8 with other bytes; the file is read as code page 437");
@@ -280,6 +373,7 @@ void Checker::checkMenu() {
     checkSelectionWidths();
     checkExplanations();
     checkPasswords();
+    checkSelectionLines();
 }
 
 }  // namespace
@@ -288,9 +382,12 @@ void Checker::checkMenu() {
 // without end is not read to its end here either), or a 27th selection.
 // What was read up to there is checked as a whole all the same, so that an
 // error never hides the warnings of the lines before it.
-std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& source) {
+std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& source, const std::string& folder,
+                                     LineRunner runner) {
     Checker checker;
     checker.file = file;
+    checker.folder = folder;
+    checker.runner = runner;
     LineReader reader;
     std::string_view line;
     for (;;) {
@@ -308,11 +405,23 @@ std::vector<Finding> CheckMenuSource(std::string_view file, const ByteSource& so
     return checker.findings;
 }
 
-std::vector<Finding> CheckMenuFile(const std::string& path) {
+// The host folder that holds path, as an absolute path ("" when it cannot
+// be told).
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) return "";
+    const std::string absolute = real;
+    std::free(real);
+    return absolute;
+}
+
+std::vector<Finding> CheckMenuFile(const std::string& path, LineRunner runner) {
     PosixDrive drive("/");
     DriveFile file;
     if (drive.openRead(path, file) != 0) return {{Severity::Error, 0, Diagnostic(path, 0, Severity::Error, file.failure)}};
-    std::vector<Finding> findings = CheckMenuSource(path, ReadingFrom(drive, file));
+    std::vector<Finding> findings = CheckMenuSource(path, ReadingFrom(drive, file), FolderOf(path), runner);
     drive.close(file);
     // The menu raises the name it is given to capitals, then opens only names in KAV.
     const std::string name = DosUpper(path.substr(path.find_last_of('/') + 1));
@@ -321,10 +430,10 @@ std::vector<Finding> CheckMenuFile(const std::string& path) {
     return findings;
 }
 
-int CheckMenuFiles(const std::vector<std::string>& paths) {
+int CheckMenuFiles(const std::vector<std::string>& paths, LineRunner runner) {
     int status = 0;
     for (const std::string& path : paths) {
-        for (const Finding& finding : CheckMenuFile(path)) {
+        for (const Finding& finding : CheckMenuFile(path, runner)) {
             std::fprintf(stderr, "%s\n", finding.text.c_str());
             if (finding.severity == Severity::Error) status = 1;
         }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "caller/batch_text.h"
+#include "caller/exec_containment.h"
 #include "platform/dos_path.h"
 
 namespace korvel {
@@ -283,7 +284,7 @@ TEST_F(BatchRun, CommandLine) {
         const char* error;  // a part of standard error
     };
     const Case cases[] = {
-        {"--help", 0, "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N]\n", ""},
+        {"--help", 0, "Usage: korvel-batch [--batch-dir=DIR] [--report-fd=N] [--contained [--allow-exec=PATH]...]\n", ""},
         {"--version", 0, "korvel-batch " KORVEL_VERSION "\n", ""},
         {"--bogus", 2, "", "unknown option --bogus"},
         {"-h", 2, "", "unknown option -h"},
@@ -433,6 +434,121 @@ TEST_F(BatchRun, MissingBatchFileFailsWithoutReport) {
     const Outcome o = Run(root_);
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.errors.find("TEMP.BAT"), std::string::npos) << o.errors;
+    EXPECT_EQ(o.report, "");
+}
+
+// PAUSE without a terminal shows its prompt and goes on at once.
+TEST_F(BatchRun, PauseWithoutATerminalGoesOn) {
+    WriteBatch({"@ECHO OFF", "PAUSE", "ECHO after"}, root_);
+    const Outcome o = Run(root_);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.shown, "Press any key to continue . . .\nafter\n");
+}
+
+// Contained runs need the kernel's Landlock; without it they are refused,
+// which RefusedWhereTheKernelHasNoLandlock shows.
+class ContainedRun : public BatchRun {
+protected:
+    void SetUp() override {
+        if (LandlockAbiVersion() == 0) GTEST_SKIP() << "this kernel offers no Landlock";
+        BatchRun::SetUp();
+    }
+};
+
+// Escapes through the shell, each of which starts a program the lines do
+// not name: contained, each fails and its program goes on; run by the
+// shell, each gets through, so the contained run is no vacuous pass.
+TEST_F(ContainedRun, ProgramsCannotStartWhatTheLinesDoNotName) {
+    const std::vector<std::string> escapes = {
+        "awk 'BEGIN { system(\"touch awk.ran\"); print \"awk goes on\" }'",
+        "find . -maxdepth 0 -exec /bin/sh -c 'touch find.ran' \\; -o -print",
+        "find . -maxdepth 0 -exec /usr/bin/touch find2.ran \\; -print",
+    };
+    std::vector<std::string> lines = {"@ECHO OFF"};
+    lines.insert(lines.end(), escapes.begin(), escapes.end());
+    lines.push_back("echo done");
+    WriteBatch(lines, root_);
+    const Outcome contained = Run(root_, "--contained");
+    EXPECT_EQ(contained.status, 0) << contained.errors;
+    EXPECT_EQ(contained.shown, "awk goes on\n.\ndone\n");
+    EXPECT_NE(contained.errors.find("/bin/sh': Permission denied"), std::string::npos) << contained.errors;
+    EXPECT_NE(contained.errors.find("/usr/bin/touch': Permission denied"), std::string::npos) << contained.errors;
+    for (const char* ran : {"awk.ran", "find.ran", "find2.ran"}) EXPECT_FALSE(fs::exists(root_ / ran)) << ran;
+    const Outcome open = Run(root_);
+    EXPECT_EQ(open.status, 0);
+    for (const char* ran : {"awk.ran", "find.ran", "find2.ran"}) EXPECT_TRUE(fs::exists(root_ / ran)) << ran;
+}
+
+// The line's own structure works without a shell: pipes, redirections,
+// && and ||, variables, patterns, and the batch file's own commands.
+TEST_F(ContainedRun, PipesRedirectionsAndJointsWork) {
+    WriteFile(root_ / "b.log", "");
+    WriteFile(root_ / "a.log", "");
+    WriteBatch({"@ECHO OFF", "echo hello | tr a-z A-Z > out.txt", "cat < out.txt >> out.txt.2 && cat out.txt.2",
+                "false || echo or", "true && false && echo never ; echo then", "ls *.log", "X=\"set here\" printenv X",
+                "ls no-such-file 2>&1 | wc -l", "REM nothing", "ECHO ECHO too", "CD sub", "ECHO skipped", "MENU M.KAV"},
+               root_);
+    const Outcome o = Run(root_, "--contained");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.shown, "HELLO\nor\nthen\na.log\nb.log\nset here\n1\nECHO too\nInvalid directory\n");
+    EXPECT_EQ(o.errors, "");
+    EXPECT_EQ(o.report, root_.string() + "|1|1|M.KAV|");
+}
+
+// Only the lines up to MENU run, so only their programs are allowed: a
+// line after it names nothing that a program before it could start.
+TEST_F(ContainedRun, LinesAfterMenuAllowNothing) {
+    // The shell's echo and redirection need no program beside the shell.
+    WriteBatch({"@ECHO OFF", "awk 'BEGIN { system(\"echo > awk.ran\") }'", "MENU M.KAV", "sh -c 'echo > sh.ran'"},
+               root_);
+    const Outcome o = Run(root_, "--contained");
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_FALSE(fs::exists(root_ / "awk.ran"));
+    EXPECT_FALSE(fs::exists(root_ / "sh.ran"));
+    EXPECT_EQ(o.report, root_.string() + "|1|1|M.KAV|");
+}
+
+// --allow-exec adds a program, or every program beneath a folder.
+TEST_F(ContainedRun, AllowExecAddsProgramsAndFolders) {
+    WriteBatch({"@ECHO OFF", "awk 'BEGIN { system(\"touch awk.ran\") }'"}, root_);
+    Run(root_, "--contained --allow-exec=/bin/sh");
+    EXPECT_FALSE(fs::exists(root_ / "awk.ran"));  // the shell may start, touch may not
+    Run(root_, "--contained --allow-exec=/bin/sh --allow-exec /usr/bin/touch");
+    EXPECT_TRUE(fs::exists(root_ / "awk.ran"));
+    fs::remove(root_ / "awk.ran");
+    Run(root_, "--contained --allow-exec=/bin/sh --allow-exec=/usr/bin");
+    EXPECT_TRUE(fs::exists(root_ / "awk.ran"));
+    // Uncontained, every program may start anyway: the shell's escape gets through.
+    fs::remove(root_ / "awk.ran");
+    EXPECT_EQ(Run(root_, "--allow-exec=/usr/bin/awk").status, 0);
+    EXPECT_TRUE(fs::exists(root_ / "awk.ran"));
+}
+
+// A line that needs the shell is refused, naming the line, before anything
+// runs; the MENU line still brings the menu back.
+TEST_F(ContainedRun, LineThatNeedsTheShellIsRefusedBeforeAnythingRuns) {
+    WriteBatch({"@ECHO OFF", "touch ran.txt", "vi $(ls)", "MENU M.KAV"}, root_);
+    const Outcome o = Run(root_, "--contained");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.errors, "korvel-batch: line 3 cannot run contained (command substitution): vi $(ls)\n");
+    EXPECT_EQ(o.shown, "Press any key to continue . . .\n");
+    EXPECT_FALSE(fs::exists(root_ / "ran.txt"));
+    EXPECT_EQ(o.report, root_.string() + "|1|1|M.KAV|");
+}
+
+// The variables that name a program start only allowed ones; less is secure.
+TEST_F(ContainedRun, ProgramVariablesStartNothingUnnamed) {
+    WriteBatch({"@ECHO OFF", "printenv LESSSECURE SHELL VISUAL EDITOR PAGER", "less -V > /dev/null"}, root_);
+    const Outcome o = Run(root_, "--contained", "LC_ALL=C SHELL=/bin/bash EDITOR=printenv VISUAL=vi PAGER=more");
+    EXPECT_EQ(o.shown, "1\n/bin/false\n/bin/false\nprintenv\nless\n");
+}
+
+TEST_F(BatchRun, ContainedIsRefusedWhereTheKernelHasNoLandlock) {
+    WriteBatch({"touch ran.txt", "MENU M.KAV"}, root_);
+    const Outcome o = Run(root_, "--contained", "LC_ALL=C " WITHOUT_LANDLOCK_PROGRAM);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.errors, "korvel-batch: this kernel offers no Landlock, so the selection cannot run contained\n");
+    EXPECT_FALSE(fs::exists(root_ / "ran.txt"));
     EXPECT_EQ(o.report, "");
 }
 

@@ -28,7 +28,7 @@ wait_gone "Shows the date and time of this machine."
 
 keys h
 wait_for "A line with the date was added to NOTES.TXT."
-wait_for "Press Enter for the menu."
+wait_for "Press any key to continue . . ."
 [ -s "$WORK/NOTES.TXT" ] || fail "the selection's command did not run"
 keys Enter
 wait_for "KORVEL DEMO"

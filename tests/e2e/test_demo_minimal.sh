@@ -26,7 +26,7 @@ run_selection() {
     local letter=$1 name=$2
     keys "$letter"
     [ "$letter" = l ] && { wait_for "Enter Password:"; keys -l korvel; keys Enter; }
-    wait_for "Press Enter for the menu."
+    wait_for "Press any key to continue . . ."
     screen | grep -qE 'not found|No such file' && fail "($letter) $name needs what a minimal Debian lacks"
     keys Enter
     wait_for "KORVEL DEMO"
@@ -37,7 +37,7 @@ for selection in "a:date" "b:calendar" "c:files" "d:disk space" "e:who" "f:memor
 done
 # The process list shows this very menu's shell among the processes.
 keys n
-wait_for "Press Enter for the menu."
+wait_for "Press any key to continue . . ."
 screen | grep -qE '^ *[0-9]+  [a-z]' || fail "the process list shows no process"
 keys Enter
 wait_for "KORVEL DEMO"

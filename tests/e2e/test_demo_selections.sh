@@ -15,7 +15,7 @@ wait_for "KORVEL DEMO"
 # Chooses a selection by its letter and waits for its commands to finish.
 choose() {
     keys "$1"
-    wait_for "Press Enter for the menu."
+    wait_for "Press any key to continue . . ."
 }
 back_to() {
     keys Enter
@@ -37,7 +37,7 @@ on_screen "$month_line" || fail "no '$month_line' heading"
 on_screen "Mo Tu We Th Fr Sa Su" || fail "no week header"
 first=$(date -d "$(date +%Y-%m-01)" +%u)
 last=$(date -d "$(date +%Y-%m-01) +1 month -1 day" +%d)
-days=$(screen | sed -n '/^Mo Tu We/,/Press Enter/p' | sed '1d;$d' | tr -s ' \n' '\n\n' | grep -E '^[0-9]+$' | tr '\n' ' ')
+days=$(screen | sed -n '/^Mo Tu We/,/Press any key/p' | sed '1d;$d' | tr -s ' \n' '\n\n' | grep -E '^[0-9]+$' | tr '\n' ' ')
 [ "$days" = "$(seq -s ' ' 1 "$last") " ] || fail "days shown: '$days', expected 1 to $last"
 first_row=$(screen | sed -n '/^Mo Tu We/{n;p;}')
 [ "${first_row:$(( (first - 1) * 3 )):2}" = " 1" ] || fail "day 1 is not under weekday $first: '$first_row'"
@@ -55,7 +55,7 @@ keys k
 wait_for "(B) Toss a coin"
 for toss in $(seq 12); do
     keys b
-    wait_for "Press Enter for the menu."
+    wait_for "Press any key to continue . . ."
     no_batch_lines_shown
     screen | grep -qE '^(Heads|Tails)$' || fail "toss $toss gave no Heads or Tails"
     screen | grep -qiE 'error|illegal|bad number' && fail "toss $toss broke the shell's arithmetic"
@@ -64,7 +64,7 @@ done
 keys a
 wait_for "A number from 0 to 9:"
 keys 5 Enter
-wait_for "Press Enter for the menu."
+wait_for "Press any key to continue . . ."
 screen | grep -qE 'Right!|No, it was [0-9]\.' || fail "the guess was not answered"
 screen | grep -qiE 'error|illegal|bad number' && fail "the guess broke the shell's arithmetic"
 back_to "(B) Toss a coin"

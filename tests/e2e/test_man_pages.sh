@@ -41,6 +41,8 @@ SYNOPSIS
 --help
 --version
 --check FILE...
+korvel --check [--contained] FILE...
+a contained run would refuse
 --password [TEXT]
 --no-setup
 --no-mouse
@@ -120,8 +122,14 @@ korvel-batch [--batch-dir=DIR] [--report-fd=N]
 --help
 --version
 /bin/sh
+PAUSE shows "Press any key to continue . . ."
+--contained
+--allow-exec=PATH
+CONTAINMENT
+Permission denied
+LESSSECURE=1
 EXIT STATUS
-SEE ALSO menu(1), korvel(1), kav(5)
+SEE ALSO menu(1), korvel-login(1), korvel(1), kav(5)
 PHRASES
 
 check_page korvel-login.1 <<'PHRASES'
@@ -147,6 +155,11 @@ infocmp NAME
 DisableForwarding yes
 PermitTTY yes
 3 after an idle logout
+CONTAINMENT
+LESSSECURE=1 less
+rvim
+allow-exec
+contain = no
 PHRASES
 
 check_page kav.5 <<'PHRASES'

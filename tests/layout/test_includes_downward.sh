@@ -4,7 +4,8 @@
 # and what a header includes counts as included by every file that includes
 # the header, so a floor cannot be reached by way of a header below it.
 # caller/ is the bottom floor beside platform/: it may include platform/ and
-# itself, nothing of screen/ or above.
+# itself, nothing of screen/ or above; shell/ reads batch lines as caller/
+# does, for --check.
 #   test_includes_downward.sh SOURCE_DIR
 cd "$1" || exit 1
 status=0
@@ -17,7 +18,7 @@ allowed() {
         menu) echo "menu screen platform" ;;
         popup) echo "popup menu screen platform" ;;
         calendar) echo "calendar menu screen platform" ;;
-        shell) echo "shell popup calendar menu screen platform" ;;
+        shell) echo "shell popup calendar menu screen platform caller" ;;
         caller) echo "caller platform" ;;
     esac
 }

@@ -124,6 +124,28 @@ TEST(CommandLine, HelpVersionPasswordAndCheck) {
     for (const Case& c : cases) ExpectParsed(c);
 }
 
+TEST(CommandLine, ContainedGoesWithCheck) {
+    struct ContainedCase {
+        Words argv;
+        bool contained;
+    };
+    const ContainedCase cases[] = {
+        {{"--check", "a.kav"}, false},
+        {{"--check", "a.kav", "--contained"}, true},
+        {{"--contained", "--check=a.kav"}, true},
+        {{"--check", "--", "--contained"}, false},  // a file's name
+    };
+    for (const ContainedCase& c : cases) {
+        SCOPED_TRACE(Joined(c.argv));
+        const CommandLine line = ParseCommandLine(c.argv);
+        EXPECT_STREQ(ActionName(line.action), "Check");
+        EXPECT_EQ(line.contained, c.contained);
+    }
+    EXPECT_EQ(ParseCommandLine({"--contained", "MAIN.KAV"}).usageError, "--contained goes with --check");
+    EXPECT_EQ(ParseCommandLine({"--contained=yes", "--check", "a.kav"}).usageError,
+              "option '--contained' takes no argument");
+}
+
 TEST(CommandLine, UsageErrors) {
     const Words cases[] = {
         {"--bogus"},

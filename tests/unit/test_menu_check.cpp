@@ -201,5 +201,54 @@ TEST(CheckMenuFiles, NamesTheFileAsGivenAndFailsOnlyOnErrors) {
     fs::remove_all(folder);
 }
 
+// What of a selection's lines will fail when it runs: a MENU line's menu
+// file missing beside the checked file (looked for only while no CD came
+// before it), a DOS batch command that korvel-batch does not run; checked
+// for a contained menu, the lines korvel-batch --contained refuses.
+TEST(CheckMenuFile, WarnsOfSelectionLinesThatFailWhenRun) {
+    std::string pattern = (fs::temp_directory_path() / "korvel-check-XXXXXX").string();
+    const fs::path folder = mkdtemp(pattern.data());
+    std::ofstream(folder / "Other.kav", std::ios::binary) << kHeader << Selections(1);
+    const fs::path menu = folder / "M.KAV";
+    std::ofstream(menu, std::ios::binary)
+        << kHeader << "^Fine^ECHO x^MENU OTHER.KAV^\r\n"
+        << "^Missing^MENU NONE.KAV^\r\n"
+        << "^Default^MENU --no-setup^\r\n"
+        << "^Moved^CD \\TMP^MENU NONE.KAV^\r\n"
+        << "^DOS^GOTO end^choice /c yn^IF EXIST x ECHO y^call X.BAT^\r\n"
+        << "^Shell^if true; then ls; fi^for f in a; do :; done^shift^\r\n"
+        << "^Contained^ls -l | less^vi `ls`^cd /tmp && ls^\r\n";
+    const std::string m = menu.string();
+    const std::string dos = ", a DOS batch command that korvel-batch does not run; /bin/sh would look for a program";
+    const std::vector<std::string> warnings = {
+        m + ":3: warning: selection B's line \"MENU NONE.KAV\" names the menu file NONE.KAV, which is not in this "
+            "file's folder",
+        m + ":4: warning: selection C's line \"MENU --no-setup\" names the menu file MAIN.KAV, which is not in this "
+            "file's folder",
+        m + ":6: warning: selection E's line \"GOTO end\" starts with GOTO" + dos,
+        m + ":6: warning: selection E's line \"choice /c yn\" starts with CHOICE" + dos,
+        m + ":6: warning: selection E's line \"IF EXIST x ECHO y\" starts with IF" + dos,
+        m + ":6: warning: selection E's line \"call X.BAT\" starts with CALL" + dos,
+    };
+    std::vector<std::string> lines;
+    for (const Finding& finding : CheckMenuFile(m)) lines.push_back(finding.text);
+    EXPECT_EQ(lines, warnings);
+    std::vector<std::string> contained = warnings;
+    for (const char* error : {
+             ":7: error: selection F's line \"if true; then ls; fi\" cannot run contained: the shell's keyword if",
+             ":7: error: selection F's line \"for f in a; do :; done\" cannot run contained: the shell's keyword for",
+             ":7: error: selection F's line \"shift\" cannot run contained: the shell's own command shift",
+             ":8: error: selection G's line \"vi `ls`\" cannot run contained: command substitution",
+             ":8: error: selection G's line \"cd /tmp && ls\" cannot run contained: the shell's own command cd",
+         })
+        contained.push_back(m + error);
+    lines.clear();
+    for (const Finding& finding : CheckMenuFile(m, LineRunner::Contained)) lines.push_back(finding.text);
+    EXPECT_EQ(lines, contained);
+    EXPECT_EQ(CheckMenuFiles({m}), 0);
+    EXPECT_EQ(CheckMenuFiles({m}, LineRunner::Contained), 1);
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace korvel
