@@ -27,12 +27,10 @@ CursorMoves XtermMoves() {
 // A terminal with the address and the one-column steps only (a VT100's
 // description without hpa).
 CursorMoves AddressAndStepsOnly() {
-    CursorMoves moves;
-    moves.address = "\x1b[%i%p1%d;%p2%dH";
-    moves.right1 = "\x1b[C";
-    moves.left1 = "\b";
-    moves.up1 = "\x1b[A";
-    moves.down1 = "\n";
+    CursorMoves moves = XtermMoves();
+    moves.toColumn.clear();
+    moves.right.clear();
+    moves.left.clear();
     return moves;
 }
 
