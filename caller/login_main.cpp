@@ -289,12 +289,16 @@ std::vector<std::string_view> InheritedEntries() {
     StartMenu(login);
 }
 
-// korvel --check on the menu file, by its absolute path; its lines go to
-// standard error as they are.  True when it found no error.
-bool MenuFileChecks(const std::string& menu) {
+// korvel --check on the menu file, by its absolute path, with --contained
+// where the user's selections run contained; its lines go to standard
+// error as they are.  True when it found no error.
+bool MenuFileChecks(const LoginSettings& settings) {
     const pid_t child = fork();
     if (child == 0) {
-        execl(KORVEL_PROGRAM, "korvel", "--check", menu.c_str(), static_cast<char*>(nullptr));
+        if (settings.contain)
+            execl(KORVEL_PROGRAM, "korvel", "--check", "--contained", settings.menu.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(KORVEL_PROGRAM, "korvel", "--check", settings.menu.c_str(), static_cast<char*>(nullptr));
         std::fprintf(stderr, "korvel-login: cannot start " KORVEL_PROGRAM ": %s\n", std::strerror(errno));
         _exit(kExitRefused);
     }
@@ -318,7 +322,7 @@ bool MenuChecks(const LoginSettings& settings) {
         return false;
     }
     close(file.fd);
-    return MenuFileChecks(settings.menu);
+    return MenuFileChecks(settings);
 }
 
 struct CheckRequest {

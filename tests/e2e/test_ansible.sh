@@ -62,9 +62,7 @@ play() {
         -e "korvel_deb=$(basename "$DEB")" -e "korvel_deb_copy=$WORK/korvel.deb" -e "korvel_menu_root=$MENU_ROOT" -e "korvel_contain=$CONTAIN" \
         -e "{\"korvel_users\": {\"$OPERATOR\": \"operators\", \"$HELPER\": \"support\"}}" "$@") >"$WORK/play.log" 2>&1
 }
-# Until menu and korvel-batch take --contained, the logins run uncontained.
 CONTAIN=yes
-"$BIN_DIR/menu" --help | grep -q -- --contained && "$BIN_DIR/korvel-batch" --help | grep -q -- --contained || CONTAIN=no
 recap() { grep -E '^localhost +:' "$WORK/play.log"; }
 
 PACKAGE_INSTALLED_HERE=yes

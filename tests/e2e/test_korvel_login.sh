@@ -340,14 +340,8 @@ expect_lines "86 korvel: login started session=ID user=$USER_NAME tty=TTY
 85 korvel: login ended before the menu session=ID user=$USER_NAME reason=no-landlock"
 
 # A login in a terminal, started with an environment of the attacker's
-# choosing, with syslog on.  Until menu and korvel-batch take
-# --contained the menu's logins run with contain = no.
-contain_line=
-"$BIN_DIR/menu" --help | grep -q -- --contained && "$BIN_DIR/korvel-batch" --help | grep -q -- --contained || {
-    echo "note: menu or korvel-batch does not take --contained yet; the menu's logins run with contain = no"
-    contain_line="contain = no\n"
-}
-settings "# the office menu\nmenu = $CONF_DIR/office/OFFICE.KAV\nidle-logout = 3\nsyslog = yes\n$contain_line"
+# choosing, with syslog on; its selections run contained, the default.
+settings "# the office menu\nmenu = $CONF_DIR/office/OFFICE.KAV\nidle-logout = 3\nsyslog = yes\n"
 forget_syslog
 start "PATH=$WORK/mine:\$PATH SHELL=/bin/sh LD_LIBRARY_PATH=$WORK/mine BASH_ENV=$WORK/rc LESSOPEN='|x %s' $LOGIN; echo LOGIN-ENDED-\$?; sleep 60"
 wait_for "OFFICE MENU"
@@ -359,10 +353,8 @@ wait_until "the selection did not run" test -s "$CONF_DIR/office/env.txt"
 [ "$(cat "$CONF_DIR/office/where.txt")" = "$CONF_DIR/office" ] ||
     fail "the selection ran in $(cat "$CONF_DIR/office/where.txt")"
 # (A contained selection gets a SHELL that starts nothing unnamed.)
-shell_kept="SHELL=$LOGIN"
-[ -z "$contain_line" ] && shell_kept="SHELL=.*"
 grep -qx "PATH=/usr/local/bin:/usr/bin:/bin" "$CONF_DIR/office/env.txt" &&
-    grep -qx "$shell_kept" "$CONF_DIR/office/env.txt" && ! grep -qx "SHELL=/bin/sh" "$CONF_DIR/office/env.txt" &&
+    grep -qx "SHELL=/bin/false" "$CONF_DIR/office/env.txt" &&
     ! grep -qE '^(LD_LIBRARY_PATH|BASH_ENV|LESSOPEN)=' "$CONF_DIR/office/env.txt" ||
     fail "the selection's environment was: $(cat "$CONF_DIR/office/env.txt")"
 session=$(sed -n 's/^KORVEL_SESSION=//p' "$CONF_DIR/office/env.txt")
@@ -384,7 +376,7 @@ $(syslog_messages)"
 
 # syslog = no: nothing is sent.
 forget_syslog
-settings "menu = $CONF_DIR/office/OFFICE.KAV\nidle-logout = 1\nsyslog = no\n$contain_line"
+settings "menu = $CONF_DIR/office/OFFICE.KAV\nidle-logout = 1\nsyslog = no\n"
 start "$LOGIN; echo LOGIN-ENDED-\$?; sleep 60"
 wait_for "OFFICE MENU"
 wait_for "LOGIN-ENDED-3"

@@ -15,7 +15,8 @@
 # beeps under --no-setup; Ctrl+C, Ctrl+Z and Ctrl+\ do not get out; a
 # selection runs in the read-only menu folder, with the login's own PATH and
 # SHELL whatever the user's ~/.pam_environment says, and the menu comes
-# back, and its launch is in syslog; once the connection is dropped no
+# back, and its launch is in syslog; the selections run contained (awk's
+# system() cannot start a shell); once the connection is dropped no
 # process of the user is left and the private TEMP.BAT folder is gone; a
 # session left alone ends by itself after 6 s, logged too, with nothing of
 # the user left.  An unknown terminal type and a menu folder that everyone
@@ -83,8 +84,10 @@ writable_folder "$MENU_DIR"
 chmod 755 "$MENU_DIR"
 printf '%s\r\n' \
     '^LOGIN TEST MENU^1^14^3^0^7^1^15^11^14^3^' \
-    '^Who am I^ECHO OFF^id -un > "$HOME/RAN.TXT"^env > "$HOME/ENV.TXT"^ECHO Selection ran.^read answer^MENU MAIN.KAV^' \
-    '^Wait^ECHO OFF^ECHO Waiting.^read answer^MENU MAIN.KAV^' >"$MENU_DIR/MAIN.KAV"
+    '^Who am I^ECHO OFF^id -un > "$HOME/RAN.TXT"^env > "$HOME/ENV.TXT"^ECHO Selection ran.^PAUSE^MENU MAIN.KAV^' \
+    '^Wait^ECHO OFF^ECHO Waiting.^PAUSE^MENU MAIN.KAV^' \
+    '^Escape^ECHO OFF^awk "BEGIN { system(\"id -un > $HOME/ESCAPED.TXT\") }"^ECHO Escape tried.^PAUSE^MENU MAIN.KAV^' \
+    >"$MENU_DIR/MAIN.KAV"
 chmod 644 "$MENU_DIR/MAIN.KAV"
 cat >/etc/korvel/login.conf <<CONF
 # The login test's menu.
@@ -92,7 +95,6 @@ menu = $MENU_DIR/MAIN.KAV
 idle-logout = 6
 commands = refuse
 syslog = yes
-contain = no
 CONF
 useradd -m -s /usr/bin/korvel-login "$LOGIN_USER" || fail "useradd failed"
 echo "$LOGIN_USER:$PASSWORD" | chpasswd || fail "chpasswd failed"
@@ -222,7 +224,7 @@ wait_for "Selection ran."
 [ "$(cat "$HOME_DIR/RAN.TXT")" = "$LOGIN_USER" ] || fail "the selection did not run as $LOGIN_USER"
 # The login's environment, not the one ~/.pam_environment asked for.
 wait_written "$HOME_DIR/ENV.TXT"
-grep -qx "PATH=/usr/local/bin:/usr/bin:/bin" "$HOME_DIR/ENV.TXT" && grep -qx "SHELL=/usr/bin/korvel-login" "$HOME_DIR/ENV.TXT" &&
+grep -qx "PATH=/usr/local/bin:/usr/bin:/bin" "$HOME_DIR/ENV.TXT" && grep -qx "SHELL=/bin/false" "$HOME_DIR/ENV.TXT" &&
     ! grep -qE "^(LESSOPEN|LD_LIBRARY_PATH)=" "$HOME_DIR/ENV.TXT" || fail "the selection's environment was: $(cat "$HOME_DIR/ENV.TXT")"
 [ ! -e "$WORK/mine/RAN" ] || fail "a program of the user's PATH ran"
 folder=$(private_folders)
@@ -233,6 +235,14 @@ wait_syslog "launch session=ID user=$LOGIN_USER selection=A text=\"Who am I\" me
 keys Enter
 wait_for "LOGIN TEST MENU"
 off_screen "write protect" || fail "the read-only menu folder gave the write-protect error"
+
+# The selections run contained: awk's system() cannot start a shell, and
+# awk itself goes on to its end.
+keys c
+wait_for "Escape tried."
+[ ! -e "$HOME_DIR/ESCAPED.TXT" ] || fail "awk's system() started a shell in a contained login"
+keys Enter
+wait_for "LOGIN TEST MENU"
 
 # The connection dropped at the menu: nothing of the user is left.
 tmux -L "$SOCKET" kill-session
