@@ -427,7 +427,7 @@ void TerminalHost::drawStyle(const CellStyle& style) {
 
 void TerminalHost::moveTo(int row, int column) {
     if (row == drawnRow_ && column == drawnColumn_) return;
-    append(CursorAddress(description_, row, column));
+    append(CursorMove(description_.moves, description_.padding, {drawnRow_, drawnColumn_}, {row, column}));
     drawnRow_ = row;
     drawnColumn_ = column;
 }

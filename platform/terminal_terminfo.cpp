@@ -197,15 +197,37 @@ StyleStrings ReadStyleStrings(const TerminfoEntry& entry, TerminalPalette palett
     return styles;
 }
 
+// A move that only moves: a string that would print text would overwrite
+// the cell it passes.
+// count is the numbers it takes, 0 or 1.
+std::string MoveCapability(const TerminfoEntry& entry, const char* name, int count) {
+    std::string value = count == 0 ? entry.string(name) : CheckedCapability(entry, name, count);
+    if (!SendsOnlyControls(count == 0 ? value : Expanded(value, 1))) value.clear();
+    return value;
+}
+
+CursorMoves ReadCursorMoves(const TerminfoEntry& entry) {
+    CursorMoves moves;
+    moves.address = CheckedCapability(entry, "cup", 2);
+    moves.toColumn = MoveCapability(entry, "hpa", 1);
+    moves.right = MoveCapability(entry, "cuf", 1);
+    moves.left = MoveCapability(entry, "cub", 1);
+    moves.right1 = MoveCapability(entry, "cuf1", 0);
+    moves.left1 = MoveCapability(entry, "cub1", 0);
+    moves.up1 = MoveCapability(entry, "cuu1", 0);
+    moves.down1 = MoveCapability(entry, "cud1", 0);
+    return moves;
+}
+
 TerminalDescription DescriptionOf(const TerminfoEntry& entry) {
     TerminalDescription description;
     const ColourStrings colours = ReadColourStrings(entry);
     description.palette = ReadPalette(entry, colours);
     description.styles = ReadStyleStrings(entry, description.palette, colours);
     description.defaultColours = StyleCapability(entry, "op");
-    description.cursorAddress = CheckedCapability(entry, "cup", 2);
+    description.moves = ReadCursorMoves(entry);
     description.clearScreen = entry.string("clear");
-    description.ability = description.cursorAddress.empty() || description.clearScreen.empty()
+    description.ability = description.moves.address.empty() || description.clearScreen.empty()
                               ? TerminalAbility::CannotAddress
                               : TerminalAbility::Usable;
     description.altCharsetOn = entry.string("smacs");
@@ -244,7 +266,7 @@ TerminalDescription ReadTerminalDescription() {
 }
 
 std::string CursorAddress(const TerminalDescription& description, int row, int column) {
-    return Expanded(description.cursorAddress, row, column);
+    return Expanded(description.moves.address, row, column);
 }
 
 }  // namespace korvel

@@ -18,6 +18,7 @@
 
 #include "platform/pc.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_cursor_moves.h"
 #include "platform/terminal_output.h"
 
 namespace korvel {
@@ -46,7 +47,7 @@ struct DescribedKey {
 struct TerminalDescription {
     TerminalPalette palette = TerminalPalette::Monochrome;  // Monochrome when NO_COLOR asks, or no colours
     TerminalAbility ability = TerminalAbility::Unknown;
-    std::string cursorAddress;    // cup, two numbers: row and column from 0
+    CursorMoves moves;            // cup and the shorter moves the description names
     std::string clearScreen;      // clears with the normal drawing and homes the cursor
     std::string defaultColours;   // op: the terminal's own colours
     StyleStrings styles;          // how a cell's colours and attributes are drawn
