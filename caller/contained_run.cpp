@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "caller/exec_containment.h"
+#include "caller/exec_rule_calls.h"
 
 namespace korvel {
 

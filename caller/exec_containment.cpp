@@ -3,7 +3,6 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <linux/landlock.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+
+#include "caller/exec_rule_calls.h"
 
 namespace korvel {
 
@@ -50,19 +51,6 @@ std::optional<std::string> InterpreterOf(int fd) {
 
 std::string Reason(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
-}
-
-// Allows executing the file or the files beneath the folder at path; a
-// path that cannot be opened allows nothing.
-std::string AddExecRule(int ruleSet, const std::string& path) {
-    landlock_path_beneath_attr rule{};
-    rule.parent_fd = open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (rule.parent_fd < 0) return "";
-    rule.allowed_access = LANDLOCK_ACCESS_FS_EXECUTE;
-    const long added = syscall(SYS_landlock_add_rule, ruleSet, LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
-    const std::string error = added == 0 ? "" : Reason(path.c_str());
-    close(rule.parent_fd);
-    return error;
 }
 
 }  // namespace
@@ -120,29 +108,25 @@ std::optional<std::string> ExecGuardLibrary() {
 }
 
 ExecRuleSet MakeExecRuleSet(const std::vector<std::string>& paths) {
-    landlock_ruleset_attr attributes{};
-    attributes.handled_access_fs = LANDLOCK_ACCESS_FS_EXECUTE;
     ExecRuleSet rules;
-    rules.fd = static_cast<int>(syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0));
+    rules.fd = NewExecRuleSet();
     if (rules.fd < 0) {
         rules.error = Reason("Landlock rule set");
         return rules;
     }
     for (const std::string& path : WithLoaders(paths)) {
-        rules.error = AddExecRule(rules.fd, path);
-        if (!rules.error.empty()) {
-            close(rules.fd);
-            rules.fd = -1;
-            break;
-        }
+        if (AllowExecuting(rules.fd, path.c_str())) continue;
+        rules.error = Reason(path.c_str());
+        close(rules.fd);
+        rules.fd = -1;
+        break;
     }
     return rules;
 }
 
 std::string EnterExecRuleSet(ExecRuleSet rules) {
-    std::string error;
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) error = Reason("no-new-privileges");
-    else if (syscall(SYS_landlock_restrict_self, rules.fd, 0) != 0) error = Reason("Landlock");
+    const char* failed = EnterRuleSet(rules.fd);
+    const std::string error = failed ? Reason(failed) : "";
     close(rules.fd);
     return error;
 }

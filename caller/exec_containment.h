@@ -36,9 +36,7 @@ std::vector<std::string> WithLoaders(const std::vector<std::string>& paths);
 
 // The execution guard (see exec_guard.cpp) beside this program:
 // lib/korvel/exec-guard.so next to its bin/ folder; nullopt when it is not
-// a regular file there.  The variable names what the programs it is
-// loaded into may execute, as a list of paths separated by ":".
-inline constexpr const char* kExecGuardVariable = "KORVEL_EXEC_GUARD";
+// a regular file there.
 std::optional<std::string> ExecGuardLibrary();
 
 // A rule set allowing the execution of the given files (a folder allows

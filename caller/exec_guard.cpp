@@ -11,19 +11,14 @@
 // never left uncontained.
 //
 // Only the C library is used: the guard goes into programs of any kind.
-#include <fcntl.h>
-#include <linux/landlock.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "caller/exec_rule_calls.h"
+
 namespace {
 
-constexpr char kGuardVariable[] = "KORVEL_EXEC_GUARD";
 constexpr int kStatusNotStarted = 126;
 
 [[noreturn]] void Refuse(const char* why) {
@@ -34,36 +29,26 @@ constexpr int kStatusNotStarted = 126;
     _exit(kStatusNotStarted);
 }
 
-// Allows executing the path (a folder: everything beneath it); a path
-// that does not exist allows nothing.
-bool AllowExecuting(int ruleSet, const char* path, std::size_t length) {
+// Allows executing one path of the list, length bytes at path.
+bool AllowListed(int ruleSet, const char* path, std::size_t length) {
     char name[PATH_MAX];
     if (length == 0 || length >= sizeof name) return length == 0;
     std::memcpy(name, path, length);
     name[length] = '\0';
-    landlock_path_beneath_attr rule{};
-    rule.allowed_access = LANDLOCK_ACCESS_FS_EXECUTE;
-    rule.parent_fd = open(name, O_PATH | O_CLOEXEC);
-    if (rule.parent_fd < 0) return true;
-    const bool added = syscall(SYS_landlock_add_rule, ruleSet, LANDLOCK_RULE_PATH_BENEATH, &rule, 0) == 0;
-    close(rule.parent_fd);
-    return added;
+    return korvel::AllowExecuting(ruleSet, name);
 }
 
 __attribute__((constructor)) void NarrowExecution() {
-    landlock_ruleset_attr attributes{};
-    attributes.handled_access_fs = LANDLOCK_ACCESS_FS_EXECUTE;
-    const int ruleSet = static_cast<int>(syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0));
+    const int ruleSet = korvel::NewExecRuleSet();
     if (ruleSet < 0) Refuse("no Landlock rule set");
-    const char* paths = std::getenv(kGuardVariable);
+    const char* paths = std::getenv(korvel::kExecGuardVariable);
     for (const char* path = paths ? paths : ""; *path != '\0';) {
         const char* end = std::strchr(path, ':');
         const std::size_t length = end ? static_cast<std::size_t>(end - path) : std::strlen(path);
-        if (!AllowExecuting(ruleSet, path, length)) Refuse("an allowed path cannot be ruled");
+        if (!AllowListed(ruleSet, path, length)) Refuse("an allowed path cannot be ruled");
         path += length + (end ? 1 : 0);
     }
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || syscall(SYS_landlock_restrict_self, ruleSet, 0) != 0)
-        Refuse("the rule set cannot be entered");
+    if (korvel::EnterRuleSet(ruleSet) != nullptr) Refuse("the rule set cannot be entered");
     close(ruleSet);
 }
 
