@@ -24,6 +24,8 @@
 #include "platform/bios_keys.h"
 #include "platform/code_page_437.h"
 #include "platform/descriptor_write.h"
+#include "platform/terminal_cursor_moves.h"
+#include "platform/terminal_draw_order.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_layout.h"
 #include "platform/terminal_mouse.h"
@@ -92,8 +94,12 @@ void RefuseUnusableTerminal(TerminalAbility ability) {
 
 // The program's modes: raw input (Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and
 // Ctrl+Q are keys, as on the PC; Enter comes as CR), no echo, eight bits,
-// a read answered by each byte.  Output stays as it was.
+// a read answered by each byte.  Output goes out as it is written: every
+// byte the terminal gets is the description's or a glyph's, and a line
+// down (cud1, often a newline) is then one byte, not a carriage return
+// and a newline; the line's own processing of each write is spared too.
 termios ProgramModes(termios modes) {
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
@@ -145,6 +151,11 @@ int IdleWaitMs(const Pc& pc, bool followsLockLights) {
     const auto intoSecond = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() % 1000;
     const int untilNextSecond = static_cast<int>(1000 - intoSecond) + 1;
     return followsLockLights ? std::min(kLockLightWaitMs, untilNextSecond) : untilNextSecond;
+}
+
+// The code and the attribute of a page cell, as the PC keeps them.
+std::uint16_t CellAt(const std::uint8_t* page, int index) {
+    return static_cast<std::uint16_t>(page[2 * index] | page[2 * index + 1] << 8);
 }
 
 void SleepFor(std::chrono::microseconds duration) {
@@ -322,37 +333,55 @@ void TerminalHost::present(const Pc& pc) {
         presentEmptyEnd(pc);
         return;
     }
-    // Most polls find the page as it was shown: one compare settles them.
-    bool changed = false;
-    if (redrawAll_) {
-        forgetDrawing();
-        append(description_.clearScreen, lines_);
-        drawnRow_ = drawnColumn_ = 0;
-    }
-    if (redrawAll_ || std::memcmp(page, shown_.data(), kPageBytes) != 0) {
-        // A row as it was shown is passed over in one compare: an idle
-        // second changes a cell or two of the clock's row.
-        constexpr int kRowBytes = 2 * kScreenColumns;
-        for (int i = 0; i < kPageCells; ++i) {
-            const std::uint8_t* cell = page + 2 * i;
-            std::uint8_t* shown = shown_.data() + 2 * i;
-            if (!redrawAll_ && i % kScreenColumns == 0 && std::memcmp(cell, shown, kRowBytes) == 0) {
-                i += kScreenColumns - 1;
-                continue;
-            }
-            if (!redrawAll_ && cell[0] == shown[0] && cell[1] == shown[1]) continue;
-            drawCell(i, static_cast<std::uint16_t>(cell[0] | cell[1] << 8));
-            shown[0] = cell[0];
-            shown[1] = cell[1];
-            changed = true;
-        }
-    }
+    const bool changed = redrawAll_ ? drawWholePage(page) : drawChangedCells(page);
+    std::memcpy(shown_.data(), page, kPageBytes);
     redrawAll_ = false;
     if (changed) {
         const int lastRow = TerminalRowOf(layout_, lastShownRow(page));
         if (lastRow != leaveRow_) leaveBelow(lastRow);
     }
     presentCursor(pc, changed);
+}
+
+bool TerminalHost::drawWholePage(const std::uint8_t* page) {
+    forgetDrawing();
+    append(description_.clearScreen, lines_);
+    drawnRow_ = drawnColumn_ = 0;
+    for (int i = 0; i < kPageCells; ++i) drawCell(i, CellAt(page, i));
+    return true;
+}
+
+// The cells that differ from what was shown, the runs of them in the order
+// of the fewest bytes (terminal_draw_order.h); whether there were any.
+bool TerminalHost::drawChangedCells(const std::uint8_t* page) {
+    std::vector<CellRun> runs = ChangedRuns(page, shown_.data());
+    const bool changed = !runs.empty();
+    // The page row the layout leaves out is not drawn.
+    std::erase_if(runs, [this](const CellRun& run) { return TerminalRowOf(layout_, run.first / kScreenColumns) < 0; });
+    const auto cost = [this, page](const CellRun* previous, const CellRun& next) {
+        return reachCost(page, previous, next);
+    };
+    for (const CellRun& run : DrawingOrder(std::move(runs), cost))
+        for (int i = run.first; i < run.end; ++i) drawCell(i, CellAt(page, i));
+    return changed;
+}
+
+// The bytes of the cursor move and of the style change that take the
+// drawing from the end of run previous (nullptr: from where it stands) to
+// the first cell of run next.
+std::size_t TerminalHost::reachCost(const std::uint8_t* page, const CellRun* previous, const CellRun& next) const {
+    CursorPlace from{drawnRow_, drawnColumn_};
+    const CellStyle* style = drawnStyle_ ? &*drawnStyle_ : nullptr;
+    if (previous != nullptr) {
+        const int last = previous->end - 1;
+        const int column = last % kScreenColumns + 1;
+        from = {TerminalRowOf(layout_, last / kScreenColumns), column < columns_ ? column : -1};
+        style = &looks_[CellAt(page, last) >> 8].style;
+    }
+    const CursorPlace to{TerminalRowOf(layout_, next.first / kScreenColumns), next.first % kScreenColumns};
+    std::string change;
+    AppendStyleChange(change, description_.styles, *lookPalette_, style, looks_[CellAt(page, next.first) >> 8].style);
+    return CursorMove(description_.moves, description_.padding, from, to).size() + change.size();
 }
 
 // A page that shows nothing at the end (the PC's screen cleared white on

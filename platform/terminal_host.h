@@ -41,6 +41,7 @@
 #include "platform/host.h"
 #include "platform/posix_drive.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminal_draw_order.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_layout.h"
@@ -100,6 +101,9 @@ private:
     void setUpGlyphs();
     void settleAfterFirstPage();
     void present(const Pc& pc);
+    bool drawWholePage(const std::uint8_t* page);
+    bool drawChangedCells(const std::uint8_t* page);
+    std::size_t reachCost(const std::uint8_t* page, const CellRun* previous, const CellRun& next) const;
     void presentNotice(const std::uint8_t* page);
     void presentEmptyEnd(const Pc& pc);
     void presentCursor(const Pc& pc, bool cellsChanged);
