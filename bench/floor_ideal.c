@@ -4,7 +4,7 @@
  * until the next second of the clock, a key or a signal; each second it
  * writes only the clock's changed cells (row 2, columns 70-77, as the
  * measured menu shows its time), and a Down key moves a highlight over the
- * labels given (rows 9 on, column 6) with the least bytes: two cursor
+ * labels given (rows 9 on, column 6) with two cursor
  * moves, two combined colour sequences and the two labels.
  *
  *   floor_ideal SCREEN_FILE [LABEL...]

@@ -634,7 +634,7 @@ static int run_many(const struct options* o)
     printf("many_count=%d\n", count);
     printf("many_painted=%d\n", started);
     printf("many_cpu_pct=%.2f\n", 100.0 * (double)(ticks1 - ticks0) / (double)sysconf(_SC_CLK_TCK) / seconds);
-    printf("many_sched_cpu_pct=%.3f\n", 100.0 * (double)(ns1 - ns0) / 1e9 / seconds);
+    printf("many_sched_cpu_pct=%.5f\n", 100.0 * (double)(ns1 - ns0) / 1e9 / seconds);
     printf("many_pss_kb_each=%.0f\n", (double)pss / count);
     printf("many_pss_kb_least=%lld\nmany_pss_kb_most=%lld\n", pss_min, pss_max);
     printf("many_anon_kb_each=%.0f\n", (double)anon / count);
@@ -823,7 +823,7 @@ int main(int argc, char** argv)
     memcpy(capture, idle_sample, capture_length);
     print_capture("idle_sample");
     printf("idle_cpu_pct=%.2f\n", idle_cpu_pct);
-    printf("idle_sched_cpu_pct=%.3f\n", idle_sched_pct);
+    printf("idle_sched_cpu_pct=%.6f\n", idle_sched_pct);
     printf("idle_bytes_per_s=%.1f\n", idle_bytes_per_s);
     printf("idle_wakeups_per_s=%.1f\n", idle_wakeups_per_s);
     printf("peak_rss_kb=%.0f\n", median(rss_kb, rss_samples));

@@ -5,7 +5,8 @@
 # selections), and two floors:
 #   floor_ideal  bench/floor_ideal.c: paints korvel's pre-rendered first
 #                screen in one write, wakes once a second to write the
-#                clock's changed cells, answers Down with the least bytes:
+#                clock's changed cells, answers Down with two cursor
+#                addresses, two colour sequences and the two labels:
 #                the C floor of everything;
 #   floor_cat    cat printing that screen (and then copying its input):
 #                the floor of a first paint by a program that does nothing
@@ -64,7 +65,10 @@
 #                       over the idle time (/proc/PID/status); "blanked":
 #                       the same for the korvel whose screen has blanked.
 #   idle CPU %          run time on a CPU over the idle time
-#                       (/proc/PID/schedstat, ns).
+#                       (/proc/PID/schedstat, ns), printed to 0.00001 %
+#                       (0.1 us a second): an idle menu runs about 100 us
+#                       a second, and three decimals would round the
+#                       ratio to the floor by a tenth.
 #   idle system calls/s system calls per second over 5 idle seconds, traced
 #                       with strace in a start of its own.
 #   idle output B/s     bytes written per second while idle.
@@ -347,15 +351,15 @@ line "reads of the terminal for the paste" starts.paste_reads %.0f "<= 10" le 10
 line "pastes unanswered" starts.paste_unanswered %.0f "0" most 0
 columns=all
 line "idle wakeups per second, menu shown" idle.idle_wakeups_per_s %.1f "<= 1.3" le 1.3
-line "idle CPU %, menu shown" idle.idle_sched_cpu_pct %.4f "<= 1.2x floor_ideal" ratio 1.2 floor_ideal
+line "idle CPU %, menu shown" idle.idle_sched_cpu_pct %.5f "<= 1.2x floor_ideal" ratio 1.2 floor_ideal
 line "idle system calls per second" trace.idle_calls_per_s %.1f "<= 2" le 2
 line "idle output bytes per second" idle.idle_bytes_per_s %.1f "<= 18" le 18
 columns=korvel
 line "blanked: wakeups per second" blanked.idle_wakeups_per_s %.1f "0" le 0
-line "blanked: CPU %" blanked.idle_sched_cpu_pct %.4f "-"
+line "blanked: CPU %" blanked.idle_sched_cpu_pct %.5f "-"
 line "blanked: output bytes per second" blanked.idle_bytes_per_s %.1f "0" le 0
 columns=all
-line "$many idle copies, CPU % of a core" many.many_sched_cpu_pct %.3f "<= 1.2x floor_ideal" ratio 1.2 floor_ideal
+line "$many idle copies, CPU % of a core" many.many_sched_cpu_pct %.4f "<= 1.2x floor_ideal" ratio 1.2 floor_ideal
 line "$many idle copies, all painted" many.many_painted %.0f "$many" le "$many"
 line "PSS KiB, alone" starts.pss_kb %.0f "<= dialog" ratio 1 dialog
 line "PSS KiB each, among $many copies" many.many_pss_kb_each %.0f "<= 0.5x dialog" ratio 0.5 dialog

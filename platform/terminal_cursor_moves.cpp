@@ -51,6 +51,13 @@ std::string CursorMove(const CursorMoves& moves, const PaddingRules& rules, Curs
     const bool known = from.row >= 0 && from.column >= 0;
     if (known && from == to) return {};
     Way best;
+    // A step of one column in one byte (a backspace, as the clock's next
+    // second mostly asks) is a way no other is shorter than: the numbered
+    // ways are not worked out for it.
+    if (known && from.row == to.row && std::abs(from.column - to.column) == 1) {
+        Consider(best, rules, {to.column > from.column ? moves.right1 : moves.left1});
+        if (best.cost <= 1) return best.bytes;
+    }
     Consider(best, rules, {RunParameters(moves.address, {to.row, to.column})});
     if (!known) return best.bytes;
     const std::string column = moves.toColumn.empty() ? std::string() : RunParameters(moves.toColumn, {to.column});

@@ -334,7 +334,6 @@ void TerminalHost::present(const Pc& pc) {
         return;
     }
     const bool changed = redrawAll_ ? drawWholePage(page) : drawChangedCells(page);
-    std::memcpy(shown_.data(), page, kPageBytes);
     redrawAll_ = false;
     if (changed) {
         const int lastRow = TerminalRowOf(layout_, lastShownRow(page));
@@ -348,6 +347,7 @@ bool TerminalHost::drawWholePage(const std::uint8_t* page) {
     append(description_.clearScreen, lines_);
     drawnRow_ = drawnColumn_ = 0;
     for (int i = 0; i < kPageCells; ++i) drawCell(i, CellAt(page, i));
+    std::memcpy(shown_.data(), page, kPageBytes);
     return true;
 }
 
@@ -356,6 +356,9 @@ bool TerminalHost::drawWholePage(const std::uint8_t* page) {
 bool TerminalHost::drawChangedCells(const std::uint8_t* page) {
     std::vector<CellRun> runs = ChangedRuns(page, shown_.data());
     const bool changed = !runs.empty();
+    // Only the changed cells are copied: an idle second touches a line or two of the page.
+    for (const CellRun& run : runs)
+        std::memcpy(shown_.data() + 2 * run.first, page + 2 * run.first, 2 * static_cast<std::size_t>(run.end - run.first));
     // The page row the layout leaves out is not drawn.
     std::erase_if(runs, [this](const CellRun& run) { return TerminalRowOf(layout_, run.first / kScreenColumns) < 0; });
     const auto cost = [this, page](const CellRun* previous, const CellRun& next) {
