@@ -80,6 +80,7 @@ void ApplyIdleLogout(MenuCommandLine& line, const std::string& seconds) {
     SetKorvelOption(line.options, "--idle-logout=" + seconds);
 }
 void ApplyContained(MenuCommandLine& line, const std::string&) {
+    line.options.contained = true;
     std::vector<std::string>& batch = line.options.batchOptions;
     if (batch.empty() || batch.front() != "--contained") batch.insert(batch.begin(), "--contained");
 }
