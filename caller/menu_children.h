@@ -81,7 +81,7 @@ struct GroupEnd {
 // Sends signal (and SIGCONT, so that a stopped one takes it) to what is
 // left of the program's group, waits for it to end, and after
 // kGroupHangupGrace sends SIGKILL.  The program itself may have ended
-// already (reaped: its pid is then only the group's id).
+// and been reaped already (programReaped); the group may outlive it.
 GroupEnd EndGroup(const Program& program, bool programReaped, int signal, const SignalWatch& watch);
 
 }  // namespace korvel

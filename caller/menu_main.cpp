@@ -1,10 +1,10 @@
 // menu: starts the KORVEL menu and carries out what is chosen in it, as the
 // batch file that starts a menu shell would.  korvel writes the chosen
 // selection's commands into TEMP.BAT and ends with status 0; menu then
-// carries them out as korvel-batch does, in a child process of its own
-// (no program to start on the way back), and when they reach a line "MENU args" the menu
-// starts again with those arguments, in the directory the commands changed
-// to.  Any other end of korvel (Stop, a malformed menu file, a wrong name,
+// carries them out as korvel-batch does, with korvel-batch's code in its
+// own process, so that no program starts on the way back to the menu but
+// the selection's own; when they reach a line "MENU args" the menu starts
+// again with those arguments, in the directory the commands changed to.  Any other end of korvel (Stop, a malformed menu file, a wrong name,
 // an idle logout) ends menu with korvel's status, and no TEMP.BAT is run.
 // Commands that do not come back to the menu end menu with 0.
 //
@@ -13,10 +13,12 @@
 // read-only menu folder works and two users never share a TEMP.BAT.  The
 // commands still run in the menu's directory.
 //
-// Each program runs in a process group of its own, the terminal's
-// foreground group while it runs (see menu_children.h); the menu comes
-// back only once every process of a selection has ended, and the terminal
-// has its modes again before korvel starts.
+// korvel and each selection run in a process group of their own, the
+// terminal's foreground group while they run (see menu_children.h); the
+// menu comes back only once every process of a selection has ended, and
+// the terminal has its modes again before korvel starts.  A PAUSE, and a
+// contained selection whole, run in a child process of menu's, which takes
+// signals as korvel-batch takes them and may enter a rule set.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
