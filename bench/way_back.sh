@@ -14,13 +14,15 @@
 #   -c  another calling program measured in the same runs, interleaved (an
 #       earlier one, for a before and after; it finds its own korvel and
 #       korvel-batch beside itself)
-#   -n  ways back per program, interleaved: one of each in turn (default 9)
+#   -n  ways back per program, interleaved: one of each in turn, in a fresh
+#       random order each round (default 9)
 #   -q  the quiet gap that ends the repaint, ms (default 50)
 #
 # Each way back is typed 250 ms into a second of the clock, away from the
 # menu's change of the clock; its time runs from writing the key to the
 # last byte before the output goes quiet for the gap.  Printed: the median,
-# the least and the most, in ms, per program.
+# the least and the most, in ms, per program, and whether menu's median is
+# at most the dialog loop's (the aim).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,7 +35,7 @@ while getopts "b:m:c:n:q:h" option; do
     c) other=$OPTARG ;;
     n) runs=$OPTARG ;;
     q) quiet=$OPTARG ;;
-    *) sed -n '2,23p' "$0"; exit 2 ;;
+    *) sed -n '2,25p' "$0"; exit 2 ;;
     esac
 done
 [ -n "$menu" ] || menu="$build/bin/menu"
@@ -52,7 +54,7 @@ done
 LOOP
 
 python3 - "$work" "$runs" "$quiet" "$menu" "$dialog" "$other" <<'PYTHON'
-import fcntl, os, pty, select, signal, statistics, struct, sys, termios, time
+import fcntl, os, pty, random, select, signal, statistics, struct, sys, termios, time
 
 work, runs, quiet_ms, menu, dialog, other = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), *sys.argv[4:7]
 quiet = quiet_ms / 1000
@@ -96,7 +98,7 @@ for name, (pid, fd) in started.items():
     drain(fd, 0.5)  # the first paint
 times = {name: [] for name, _, _ in programs}
 for _ in range(runs):
-    for name, _, key in programs:
+    for name, _, key in random.sample(programs, len(programs)):
         pid, fd = started[name]
         drain(fd, quiet)
         at_quarter_second()
@@ -114,4 +116,8 @@ for name, values in times.items():
         print("%-12s %9.2f %9.2f %9.2f %5d" % (name, statistics.median(values), min(values), max(values), len(values)))
     else:
         print("%-12s %9s" % (name, "no answer"))
+if times["menu"] and dialog and times["dialog loop"]:
+    ours, theirs = statistics.median(times["menu"]), statistics.median(times["dialog loop"])
+    print("aim: menu's median at most the dialog loop's: %s (%.2f against %.2f ms)"
+          % ("holds" if ours <= theirs else "missed", ours, theirs))
 PYTHON

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 extern char** environ;
@@ -15,11 +16,12 @@ namespace korvel {
 
 namespace {
 
-constexpr int kReportDescriptor = 3;
 // How often a group that is ending is looked at, and the longest wait for
 // one that got SIGKILL (a process in an uninterruptible wait may take
 // long; menu then goes on).
 constexpr std::chrono::milliseconds kGroupPoll{10};
+// A child that could not join its group ends so, as a program that could not start.
+constexpr int kStatusNotStarted = 126;
 constexpr std::chrono::milliseconds kKilledGroupLimit{5000};
 // Without an idle limit a wait wakes only for signals.
 constexpr std::chrono::milliseconds kNoLimit{std::chrono::hours(24)};
@@ -28,14 +30,12 @@ int ExitStatusOf(int waitStatus) {
     return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
 }
 
-bool GroupAlive(pid_t group) { return kill(-group, 0) == 0; }
-
 // A stop of the program: passed up to the shell above, which continues
 // menu with `fg`, or undone when there is none; a SIGSTOP from outside is
 // left to whoever sent it when no shell is above.
 void ServeStop(const Program& program, int stopSignal, const TerminalHold& hold) {
     if (!UnderJobControl()) {
-        if (stopSignal != SIGSTOP) killpg(program.pid, SIGCONT);
+        if (stopSignal != SIGSTOP) killpg(program.group, SIGCONT);
         return;
     }
     termios programModes{};
@@ -46,9 +46,9 @@ void ServeStop(const Program& program, int stopSignal, const TerminalHold& hold)
     // continued in the background (bg) it runs without it, as a job does.
     if (hold.held && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
         if (modes) tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
-        tcsetpgrp(STDIN_FILENO, program.pid);
+        tcsetpgrp(STDIN_FILENO, program.group);
     }
-    killpg(program.pid, SIGCONT);
+    killpg(program.group, SIGCONT);
 }
 
 // Reaps every child that has ended (the program, and orphans of its
@@ -78,18 +78,24 @@ std::chrono::milliseconds IdleTimeLeft(const IdleLimit& idle) {
 
 }  // namespace
 
+bool GroupAlive(pid_t group) { return kill(-group, 0) == 0; }
+
 void AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
 Program StartProgram(const ProgramStart& start, const SignalWatch& watch, const TerminalHold& hold) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (start.reportFd >= 0) posix_spawn_file_actions_adddup2(&actions, start.reportFd, kReportDescriptor);
     if (hold.held) posix_spawn_file_actions_addtcsetpgrp_np(&actions, STDIN_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, start.group);
     posix_spawnattr_setsigmask(&attributes, &watch.original);
+    sigset_t keyboard;
+    sigemptyset(&keyboard);
+    sigaddset(&keyboard, SIGINT);
+    sigaddset(&keyboard, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &keyboard);
     std::vector<char*> argv;
     for (const std::string& word : start.argv) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -101,6 +107,25 @@ Program StartProgram(const ProgramStart& start, const SignalWatch& watch, const 
         program.pid = -1;
         errno = error;
     }
+    program.group = start.group != 0 ? start.group : program.pid;
+    return program;
+}
+
+Program StartChild(const std::function<int()>& body, pid_t group, const SignalWatch& watch,
+                   const TerminalHold& hold) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    Program program{pid, group != 0 ? group : pid};
+    if (program.pid == 0) {
+        if (setpgid(0, group) != 0) _exit(kStatusNotStarted);
+        if (hold.held) tcsetpgrp(STDIN_FILENO, getpgrp());
+        sigprocmask(SIG_SETMASK, &watch.original, nullptr);
+        const int status = body();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    // Set on both sides, so that the group is there whichever runs first.
+    if (program.pid > 0) setpgid(program.pid, program.group);
     return program;
 }
 
@@ -125,18 +150,18 @@ GroupEnd EndGroup(const Program& program, bool programReaped, int signal, const 
     };
     auto waitWhileAlive = [&](std::chrono::milliseconds limit) {
         const Clock::time_point until = Clock::now() + limit;
-        for (reap(); GroupAlive(program.pid) && Clock::now() < until; reap()) {
+        for (reap(); GroupAlive(program.group) && Clock::now() < until; reap()) {
             const int arrived = NextSignal(watch, kGroupPoll);
             if (arrived != 0 && IsEndingSignal(watch, arrived) && end.signal == 0) end.signal = arrived;
         }
     };
     reap();
-    if (!GroupAlive(program.pid)) return end;
-    killpg(program.pid, signal);
-    killpg(program.pid, SIGCONT);
+    if (!GroupAlive(program.group)) return end;
+    killpg(program.group, signal);
+    killpg(program.group, SIGCONT);
     waitWhileAlive(kGroupHangupGrace);
-    if (GroupAlive(program.pid)) {
-        killpg(program.pid, SIGKILL);
+    if (GroupAlive(program.group)) {
+        killpg(program.group, SIGKILL);
         waitWhileAlive(kKilledGroupLimit);
     }
     return end;

@@ -1,5 +1,5 @@
-// The programs `menu` runs, korvel and korvel-batch, each in a process
-// group of its own: started, waited for while the served signals are
+// What `menu` runs, korvel and the selection's batch file, each in a
+// process group of its own: started, waited for while the served signals are
 // taken, and a selection's group ended whole, so that nothing a selection
 // started outlives it.  menu is the subreaper of what they start, so the
 // orphans of a selection are its children and are reaped by it.
@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,18 +27,29 @@ inline constexpr std::chrono::milliseconds kGroupHangupGrace{1000};
 void AdoptOrphans();
 
 struct Program {
-    pid_t pid = -1;  // also its process group's id
+    pid_t pid = -1;
+    pid_t group = -1;  // its process group's id
 };
 
 struct ProgramStart {
     std::vector<std::string> argv;  // argv[0] the program's path
-    int reportFd = -1;              // given to the program as descriptor 3, when not -1
+    pid_t group = 0;                // the process group to join, 0: one of its own
 };
 
-// Starts the program in a process group of its own, the terminal's
-// foreground one when menu holds the terminal, with the mask menu was
-// started with.  pid -1 and errno set when it could not start.
+// Starts the program in a process group of its own (or the one it is to
+// join), the terminal's foreground one when menu holds the terminal, with
+// the mask menu was started with and Ctrl+C and Ctrl+\ at their default
+// meaning.  pid -1 and errno set when it could not start.
 Program StartProgram(const ProgramStart& start, const SignalWatch& watch, const TerminalHold& hold);
+
+// Runs body in a child process of menu's, in a process group of its own
+// (or the one it is to join) as StartProgram starts a program; body's return is the child's exit
+// status.  pid -1 and errno set
+// when it could not start.
+Program StartChild(const std::function<int()>& body, pid_t group, const SignalWatch& watch, const TerminalHold& hold);
+
+// Whether any process is left in the process group.
+bool GroupAlive(pid_t group);
 
 enum class WaitOutcome { Ended, Signal, Idle };
 
@@ -69,7 +81,7 @@ struct GroupEnd {
 // Sends signal (and SIGCONT, so that a stopped one takes it) to what is
 // left of the program's group, waits for it to end, and after
 // kGroupHangupGrace sends SIGKILL.  The program itself may have ended
-// already (reaped: its pid is then only the group's id).
+// and been reaped already (programReaped); the group may outlive it.
 GroupEnd EndGroup(const Program& program, bool programReaped, int signal, const SignalWatch& watch);
 
 }  // namespace korvel

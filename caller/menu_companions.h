@@ -1,6 +1,6 @@
-// Where `menu` finds korvel and korvel-batch: beside its own program (the
-// real file, whatever links led to it), else on PATH.  korvel-login starts
-// menu by its absolute path, so a login finds the ones installed with it.
+// Where `menu` finds korvel: beside its own program (the real file,
+// whatever links led to it), else on PATH.  korvel-login starts menu by its
+// absolute path, so a login finds the korvel installed with it.
 #pragma once
 
 #include <optional>

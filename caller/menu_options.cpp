@@ -38,7 +38,7 @@ const char* const kMenuUsage =
     "Exit status: 0 when a selection ended without coming back to the menu,\n"
     "korvel's status when it ended without writing TEMP.BAT, 1 when TEMP.BAT\n"
     "could not be read, 2 for a usage error, 3 for an idle logout, 127 when\n"
-    "korvel or korvel-batch is not found, 128 + N when signal N ended it.\n";
+    "korvel is not found, 128 + N when signal N ended it.\n";
 
 namespace {
 
@@ -80,6 +80,7 @@ void ApplyIdleLogout(MenuCommandLine& line, const std::string& seconds) {
     SetKorvelOption(line.options, "--idle-logout=" + seconds);
 }
 void ApplyContained(MenuCommandLine& line, const std::string&) {
+    line.options.contained = true;
     std::vector<std::string>& batch = line.options.batchOptions;
     if (batch.empty() || batch.front() != "--contained") batch.insert(batch.begin(), "--contained");
 }

@@ -18,6 +18,7 @@ struct MenuOptions {
     std::vector<std::string> batchOptions;   // --contained, then each --allow-exec=PATH as given
     std::vector<std::string> menuWords;      // what follows the options: the menu file and korvel's arguments
     bool syslog = false;
+    bool contained = false;  // --contained: the batch file is carried out in a process of its own
     long selectionIdleSeconds = 0;  // 0: a selection is never ended for want of keys
 };
 

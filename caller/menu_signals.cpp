@@ -56,6 +56,12 @@ int NextSignal(const SignalWatch& watch, std::chrono::milliseconds timeout) {
 
 bool IsEndingSignal(const SignalWatch& watch, int signal) { return sigismember(&watch.endings, signal) == 1; }
 
+int ArrivedEndingSignal(const SignalWatch& watch) {
+    for (int signal = NextSignal(watch, {}); signal != 0; signal = NextSignal(watch, {}))
+        if (IsEndingSignal(watch, signal)) return signal;
+    return 0;
+}
+
 void EndAsSignalEnds(int number) {
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);

@@ -31,6 +31,10 @@ int NextSignal(const SignalWatch& watch, std::chrono::milliseconds timeout);
 
 bool IsEndingSignal(const SignalWatch& watch, int signal);
 
+// Takes the served signals that have arrived: the first ending one among
+// them, 0 when none.
+int ArrivedEndingSignal(const SignalWatch& watch);
+
 // Ends the program as signal ends one, without a core file; 128 + signal
 // as the exit status should the signal not end it.
 [[noreturn]] void EndAsSignalEnds(int signal);

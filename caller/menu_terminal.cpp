@@ -13,9 +13,13 @@ TerminalHold HoldTerminal() {
 }
 
 // SIGTTOU is blocked, so that a group in the background may do this.
+void TakeForegroundBack(const TerminalHold& hold) {
+    if (hold.held) tcsetpgrp(STDIN_FILENO, getpgrp());
+}
+
 void TakeTerminalBack(const TerminalHold& hold) {
     if (!hold.held) return;
-    tcsetpgrp(STDIN_FILENO, getpgrp());
+    TakeForegroundBack(hold);
     tcsetattr(STDIN_FILENO, TCSANOW, &hold.modes);
 }
 

@@ -27,6 +27,11 @@ TerminalHold HoldTerminal();
 // menu started with again.
 void TakeTerminalBack(const TerminalHold& hold);
 
+// Takes the foreground back and leaves the modes as the program left them:
+// between the programs of one selection, whose lines may set modes for
+// the lines after them.
+void TakeForegroundBack(const TerminalHold& hold);
+
 // When a key last reached the terminal on the standard input, as `w`
 // shows it: the terminal's access time, which the kernel moves when a
 // program reads input (at most every 8 seconds).  nullopt without one.

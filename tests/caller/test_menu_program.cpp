@@ -2,8 +2,8 @@
 // korvel at each start, the private folder TEMP.BAT goes into, its own
 // options, the signals that end it or do not, and what a selection leaves
 // running.  The stand-in is a small sh script that logs its arguments and
-// writes prepared TEMP.BAT files into the folder it is given; the companion
-// is the real one, but where a test puts a stand-in in its place.
+// writes prepared TEMP.BAT files into the folder it is given; the batch
+// file is carried out by menu itself, as korvel-batch carries it out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "caller/exec_containment.h"
 #include <thread>
 #include <vector>
 
@@ -57,13 +59,6 @@ fi
 exit "$(cat "$fixture/status" 2>/dev/null || echo 1)"
 )sh";
 
-// A companion that logs its arguments into batch.log and reports that the
-// lines ended in its start folder without a MENU line.
-constexpr const char* kBatchStandIn = R"sh(#!/bin/sh
-printf '%s|' "$@" >>"$(dirname "$0")/../batch.log"
-printf "korvel_dir='%s'\nkorvel_again=0\n" "$(pwd)" >&3
-)sh";
-
 std::string Slurp(const fs::path& path) {
     std::stringstream text;
     text << std::ifstream(path, std::ios::binary).rdbuf();
@@ -91,7 +86,6 @@ protected:
         root_ = fs::canonical(pattern);
         for (const char* folder : {"bin", "tmp", "start"}) fs::create_directory(root_ / folder);
         fs::copy_file(KORVEL_MENU_PROGRAM, root_ / "bin" / "menu");
-        fs::create_symlink(KORVEL_BATCH_PROGRAM, root_ / "bin" / "korvel-batch");
         WriteProgram("korvel", kStandIn);
     }
     void WriteProgram(const char* name, const char* text) {
@@ -476,20 +470,33 @@ TEST_F(MenuProgram, ASelectionLeftWithoutKeysEndsTheSession) {
     EXPECT_TRUE(TmpIsEmpty());
 }
 
-// --contained and each --allow-exec go to the companion, after its own
-// options; korvel gets none of them.
-TEST_F(MenuProgram, ContainmentGoesToTheCompanion) {
-    WriteProgram("korvel-batch", kBatchStandIn);
-    PrepareBatch(1, {"@ECHO OFF"});
-    const Ending ending = Run({"--allow-exec", "/usr/bin/top", "--contained", "--allow-exec=/opt/two words", "A.KAV"});
-    EXPECT_EQ(ending.status, 0) << ending.err;
-    const std::vector<std::string> folders = Folders();
-    ASSERT_EQ(folders.size(), 1u);
-    const std::string folder = folders[0].substr(0, folders[0].find(' '));
-    EXPECT_EQ(Slurp(root_ / "batch.log"), "--batch-dir=" + folder +
-                                              "|--report-fd=3|--contained|--allow-exec=/usr/bin/top|"
-                                              "--allow-exec=/opt/two words|");
-    EXPECT_EQ(Calls(), std::vector<std::string>{"--batch-dir|" + folder + "|A.KAV|"});
+// --contained and each --allow-exec rule the selection's lines, and korvel
+// gets none of them: a program a line names may start what --allow-exec
+// allows, and nothing else.
+TEST_F(MenuProgram, ContainmentRulesTheSelection) {
+    if (LandlockAbiVersion() == 0) GTEST_SKIP() << "this kernel offers no Landlock";
+    // The execution guard, beside bin/ as it is installed.
+    fs::create_directory_symlink(fs::path(KORVEL_MENU_PROGRAM).parent_path().parent_path() / "lib", root_ / "lib");
+    struct Case {
+        std::vector<std::string> options;
+        bool idRuns;
+    };
+    const Case cases[] = {{{"--contained"}, false}, {{"--allow-exec", "/usr/bin/id", "--contained"}, true}};
+    for (const Case& c : cases) {
+        for (const char* name : {"calls.log", "folders.log", "start/id.txt"}) fs::remove(root_ / name);
+        PrepareBatch(1, {"@ECHO OFF", "env id -u > id.txt"});
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back("A.KAV");
+        const Ending ending = Run(arguments);
+        EXPECT_EQ(ending.status, 0) << ending.err;
+        EXPECT_EQ(Slurp(root_ / "start" / "id.txt"), c.idRuns ? std::to_string(getuid()) + "\n" : "") << ending.err;
+        EXPECT_EQ(ending.err.find("Permission denied") != std::string::npos, !c.idRuns) << ending.err;
+        const std::vector<std::string> folders = Folders();
+        ASSERT_EQ(folders.size(), 1u);
+        const std::string folder = folders[0].substr(0, folders[0].find(' '));
+        EXPECT_EQ(Calls(), std::vector<std::string>{"--batch-dir|" + folder + "|A.KAV|"});
+        EXPECT_TRUE(TmpIsEmpty());
+    }
 }
 
 }  // namespace

@@ -103,7 +103,6 @@ next MENU line
 CD /tmp && ls
 goes to /bin/sh whole
 --batch-dir DIR
---batch-dir=DIR
 SIGNALS
 ends as that signal ends it (status 128 + the signal's number
 2 An unknown option.

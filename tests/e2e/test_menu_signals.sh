@@ -6,7 +6,8 @@
 # Ctrl+C and Ctrl+\ are the keyboard's: they never end the menu.  Ctrl+\
 # in less ends the shell around it, and the menu comes back only once less
 # has ended too, with the terminal's modes as they were (as after a
-# selection that leaves them raw); a burst of Ctrl+C
+# selection that leaves them raw, which its later lines still have); a
+# signal while PAUSE waits for a key ends it as it ends a program; a burst of Ctrl+C
 # or Ctrl+\ at a selection that ends the menu leaves no private folder.
 SOCKET=menusig
 . "$(dirname "$0")/e2e_lib.sh"
@@ -18,7 +19,8 @@ printf '%s\r\n' '^SIGNAL MENU^1^14^3^0^7^1^15^11^14^1^' \
     '^Wait^@ECHO OFF^echo $$ > program.pid; exec sleep 600^MENU MAIN.KAV^' \
     "^Read^@ECHO OFF^less $WORK/LONG.TXT^MENU MAIN.KAV^" \
     '^Leave^@ECHO OFF^sleep 0.2^ECHO left^' \
-    '^Raw^@ECHO OFF^stty raw -echo^MENU MAIN.KAV^' >"$WORK/MAIN.KAV"
+    '^Raw^@ECHO OFF^stty raw -echo^stty -a > stty.within^MENU MAIN.KAV^' \
+    '^Pause^@ECHO OFF^PAUSE^MENU MAIN.KAV^' >"$WORK/MAIN.KAV"
 
 # menu in the pane, its process id in menu.pid (exec keeps it), its end
 # and the terminal's modes before and after recorded.  As started from an
@@ -84,6 +86,29 @@ for signal in HUP USR1 ALRM RTMIN+2; do
     kill -s "$signal" "$(cat "$WORK/menu.pid")"
     check_end "$signal" "$program" "in a selection"
 done
+
+for signal in TERM HUP; do
+    # While PAUSE waits for a key (in a process of menu's own).
+    start_menu
+    wait_for "(E) Pause"
+    keys e
+    wait_for "Press any key to continue . . ."
+    program=$(pgrep -P "$(cat "$WORK/menu.pid")")
+    [ -n "$program" ] || fail "nothing waits for PAUSE's key under menu"
+    kill -s "$signal" "$(cat "$WORK/menu.pid")"
+    check_end "$signal" "$program" "at PAUSE"
+done
+
+# A key at PAUSE goes on with the selection's lines: the menu comes back.
+start_menu
+wait_for "(E) Pause"
+keys e
+wait_for "Press any key to continue . . ."
+keys x
+wait_for "(A) Wait"
+off_screen "Press any key" || fail "the menu did not come back after PAUSE"
+kill -s TERM "$(cat "$WORK/menu.pid")"
+wait_for "ENDED-WITH-143"
 
 # The keyboard's signals stop the selection's program and the menu comes
 # back; sent to menu alone while korvel runs, they do nothing.
@@ -151,6 +176,8 @@ wait_for "ENDED-WITH-0"
 wait_written "$WORK/stty.after"
 cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
     fail "a selection's stty raw outlived it: $(cat "$WORK/stty.before") became $(cat "$WORK/stty.after")"
+tr -s ' ;' '\n' <"$WORK/stty.within" | grep -qx -- -echo ||
+    fail "the line after stty raw -echo did not get those modes: $(cat "$WORK/stty.within")"
 
 # A burst of the keyboard's signals at a selection that ends the menu.
 # The end is read from the runner's file, not the screen: each Ctrl+C or
