@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "platform/terminal_parameters.h"
 
@@ -27,9 +28,9 @@ std::size_t CostOf(const std::string& bytes, const PaddingRules& rules) {
 }
 
 // bytes joined from pieces that must all be there.
-void Consider(Way& best, const PaddingRules& rules, std::initializer_list<std::string> pieces) {
+void Consider(Way& best, const PaddingRules& rules, std::initializer_list<std::string_view> pieces) {
     std::string bytes;
-    for (const std::string& piece : pieces) {
+    for (const std::string_view piece : pieces) {
         if (piece.empty()) return;
         bytes += piece;
     }

@@ -18,6 +18,25 @@ bool SameCell(const std::uint8_t* page, const std::uint8_t* shown, int cell) {
            page[kCellBytes * cell + 1] == shown[kCellBytes * cell + 1];
 }
 
+// Cells compared four at a time, as one word: a changed row of the clock
+// holds a cell or two that differ among eighty.
+constexpr int kCellsAWord = static_cast<int>(sizeof(std::uint64_t)) / kCellBytes;
+
+bool SameWord(const std::uint8_t* page, const std::uint8_t* shown, int cell) {
+    std::uint64_t now = 0;
+    std::uint64_t before = 0;
+    std::memcpy(&now, page + kCellBytes * cell, sizeof now);
+    std::memcpy(&before, shown + kCellBytes * cell, sizeof before);
+    return now == before;
+}
+
+// The first cell from `cell` on, before `end`, that differs; end when none does.
+int FirstDiffering(const std::uint8_t* page, const std::uint8_t* shown, int cell, int end) {
+    while (cell + kCellsAWord <= end && SameWord(page, shown, cell)) cell += kCellsAWord;
+    while (cell < end && SameCell(page, shown, cell)) ++cell;
+    return cell;
+}
+
 }  // namespace
 
 std::vector<CellRun> ChangedRuns(const std::uint8_t* page, const std::uint8_t* shown) {
@@ -27,13 +46,11 @@ std::vector<CellRun> ChangedRuns(const std::uint8_t* page, const std::uint8_t* s
         // A row as it was shown is passed over in one compare: an idle
         // second changes a cell or two of the clock's row.
         if (std::memcmp(page + kCellBytes * rowStart, shown + kCellBytes * rowStart, kRowBytes) == 0) continue;
-        for (int cell = rowStart; cell < rowStart + kScreenColumns;) {
-            if (SameCell(page, shown, cell)) {
-                ++cell;
-                continue;
-            }
+        const int rowEnd = rowStart + kScreenColumns;
+        for (int cell = FirstDiffering(page, shown, rowStart, rowEnd); cell < rowEnd;
+             cell = FirstDiffering(page, shown, cell, rowEnd)) {
             CellRun run{cell, cell + 1};
-            while (run.end < rowStart + kScreenColumns && !SameCell(page, shown, run.end)) ++run.end;
+            while (run.end < rowEnd && !SameCell(page, shown, run.end)) ++run.end;
             runs.push_back(run);
             cell = run.end;
         }

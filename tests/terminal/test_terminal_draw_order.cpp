@@ -51,6 +51,7 @@ const RunsCase kRunsCases[] = {
     {"an attribute alone is a change", {}, {Cell(8, 5), Cell(8, 6)}, {{Cell(8, 5), Cell(8, 7)}}},
     {"two stretches of a row", {Cell(1, 73), Cell(1, 75), Cell(1, 76)}, {},
      {{Cell(1, 73), Cell(1, 74)}, {Cell(1, 75), Cell(1, 77)}}},
+    {"two runs within four cells", {Cell(5, 1), Cell(5, 3)}, {}, {{Cell(5, 1), Cell(5, 2)}, {Cell(5, 3), Cell(5, 4)}}},
     {"a run ends with its row", {Cell(3, 79), Cell(4, 0)}, {}, {{Cell(3, 79), Cell(3, 80)}, {Cell(4, 0), Cell(4, 1)}}},
     {"the page's first and last cells", {0, kPageCells - 1}, {}, {{0, 1}, {kPageCells - 1, kPageCells}}},
 };
