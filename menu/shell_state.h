@@ -92,8 +92,6 @@ struct Shell {
     std::string menuFileName;
     std::string startDrive;
     std::string startDirectory;
-    ScreenImage menuImage{};
-    ScreenImage calendarImage{};
     EditorOptions editorOptions;  // the line editor's, kept for the whole run
     bool screenBlanked = false;
     int blankTimerStart = 0;  // minute of the day
@@ -103,6 +101,11 @@ struct Shell {
     WrongPasswords wrongPasswords;
     // The stderr line for an end that the menu file caused, or empty.
     std::string endDiagnostic;
+    // Last, after what an idle second reads (the options, the blanking,
+    // the highlight), so that those share a page and the images' 8 KB,
+    // read only when a pop-up opens or closes, lie beyond them.
+    ScreenImage menuImage{};
+    ScreenImage calendarImage{};
 };
 
 }  // namespace korvel

@@ -524,7 +524,9 @@ bool TerminalHost::readWaitingBytes(int waitMs) {
         const InputWait ready = WaitForInput(STDIN_FILENO, wait);
         if (ready == InputWait::Gone) EndAsHangUp();
         if (ready != InputWait::Ready) return any;
-        char block[kReadBlock];
+        // Off the stack: the wait below this frame would otherwise reach a
+        // further page of the stack every second.
+        static char block[kReadBlock];
         const ssize_t length = read(STDIN_FILENO, block, sizeof block);
         if (length < 0 && (errno == EINTR || errno == EAGAIN)) return any;
         if (length <= 0) EndAsHangUp();

@@ -99,6 +99,20 @@ void SetColor(Pc& pc, std::optional<int> foreground, std::optional<int> backgrou
 }
 
 void PrintText(Pc& pc, std::string_view text, bool endLine) {
+    // What fits the cursor's row goes in at once (the clock, once a
+    // second): the cells and the cursor end as they would letter by letter.
+    const int column = CursorColumn(pc);
+    if (column <= kScreenColumns) {
+        const std::size_t fits = std::min(text.size(), static_cast<std::size_t>(kScreenColumns - column + 1));
+        std::uint8_t* cells = Cell(pc, CursorRow(pc), column);
+        const auto attr = static_cast<std::uint8_t>(CurrentAttr(pc));
+        for (std::size_t i = 0; i < fits; ++i) {
+            cells[2 * i] = static_cast<std::uint8_t>(text[i]);
+            cells[2 * i + 1] = attr;
+        }
+        SetCursor(pc, CursorRow(pc), column + static_cast<int>(fits));
+        text.remove_prefix(fits);
+    }
     for (char c : text) PutCharacter(pc, c);
     if (endLine) NewLine(pc);
 }
