@@ -4,8 +4,9 @@
 // carries them out as korvel-batch does, with korvel-batch's code in its
 // own process, so that no program starts on the way back to the menu but
 // the selection's own; when they reach a line "MENU args" the menu starts
-// again with those arguments, in the directory the commands changed to.  Any other end of korvel (Stop, a malformed menu file, a wrong name,
-// an idle logout) ends menu with korvel's status, and no TEMP.BAT is run.
+// again with those arguments, in the directory the commands changed to.
+// Any other end of korvel (Stop, a malformed menu file, a wrong name, an
+// idle logout) ends menu with korvel's status, and no TEMP.BAT is run.
 // Commands that do not come back to the menu end menu with 0.
 //
 // TEMP.BAT goes into a folder of the user's own, made fresh (mode 0700)
@@ -67,7 +68,7 @@ struct Session {
     MenuOptions options;
     std::string korvel;         // the program's path
     std::string folder;         // the private folder
-    int report = -1;            // the companion's report, a file in memory
+    int report = -1;            // a contained run's report, a file in memory
     SignalWatch watch;
     TerminalHold hold;
     std::string user;
