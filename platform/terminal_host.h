@@ -7,7 +7,9 @@
 // page is drawn as the code page 437 glyphs in the locale's character set,
 // in the description's own colour and attribute strings, joined where they
 // are SGR sequences (terminal_colours.h), only the cells that changed
-// since the last poll, in one write.  Keys are read from the
+// since the last poll, the runs of them cheapest first
+// (terminal_draw_order.h), in one write that the line passes on as it
+// is.  Keys are read from the
 // terminal in blocks and decoded into BIOS pairs (terminal_keys.h); a
 // resize comes as SIGWINCH and the size from the terminal itself.  The
 // clock is the real local time; the bell is the terminal's; tones sound on

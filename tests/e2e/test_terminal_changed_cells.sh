@@ -34,7 +34,7 @@ move() { # move KEY LABEL: the highlight moved onto LABEL
 # Two Downs right after the clock moved (so that no clock stands between
 # them): the second finds the drawing at the end of (B) in the
 # highlight's colours and draws (C) first, a line down, without a colour
-# change, and then (B) again in its own colours, a line up.  On a busy
+# change, and then (B) again in its own colours.  On a busy
 # machine the clock may still come between: then it is tried again.
 new_first=$'\n\e[6G(C) Files in this folder\e[10;6H\e[97;44m(B) Calendar of this month'
 # The output and the bytes looked for, each newline made a ~ for grep.
