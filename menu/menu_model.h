@@ -107,10 +107,12 @@ struct MenuEntry {
 };
 
 struct LoadedMenu {
-    std::array<MenuEntry, kMenuEntries> entries;
+    // The settings first: an idle second reads them (the clock's colours),
+    // and not the entries' 8 KiB.
     int selectionCount = -1;  // -1 until the header line has been read
     std::array<int, kSettings + 1> settings{};  // S1..S20 at 1..20
     bool utf8 = false;  // the file's texts were UTF-8 and are now code page 437
+    std::array<MenuEntry, kMenuEntries> entries;
 
     int setting(Setting s) const { return settings[static_cast<std::size_t>(SettingNumber(s))]; }
     int& setting(Setting s) { return settings[static_cast<std::size_t>(SettingNumber(s))]; }

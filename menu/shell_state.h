@@ -88,7 +88,6 @@ struct Shell {
 
     Pc& pc;
     ShellOptions options;
-    LoadedMenu menu;
     std::string menuFileName;
     std::string startDrive;
     std::string startDirectory;
@@ -102,8 +101,10 @@ struct Shell {
     // The stderr line for an end that the menu file caused, or empty.
     std::string endDiagnostic;
     // Last, after what an idle second reads (the options, the blanking,
-    // the highlight), so that those share a page and the images' 8 KB,
-    // read only when a pop-up opens or closes, lie beyond them.
+    // the highlight, the menu's settings ahead of its entries), so that
+    // those share a page, and the images' 8 KiB, read only when a pop-up
+    // opens or closes, lie beyond them.
+    LoadedMenu menu;
     ScreenImage menuImage{};
     ScreenImage calendarImage{};
 };
