@@ -27,8 +27,9 @@ done
 # the terminal's modes as they were afterwards.  The pane's shell outlives
 # a Ctrl+C, which reaches korvel with its default action.
 read_field() {
-    rm -f "$WORK/field" "$WORK/status"
-    start "trap : INT; cd '$WORK' && stty -g >stty.before && '$KORVEL' --password >field; echo \$? >status; stty -g >stty.after; sleep 60"
+    rm -f "$WORK/field" "$WORK/status" "$WORK/stty.after"
+    # The modes after are recorded before the status, which the test waits for.
+    start "trap : INT; cd '$WORK' && stty -g >stty.before && '$KORVEL' --password >field; s=\$?; stty -g >stty.after; echo \$s >status; sleep 60"
     wait_for "Password:"
 }
 read_field
@@ -64,11 +65,11 @@ done
 
 # A stop gives the echo back to the shell, and the continue takes it away
 # again: what is typed after fg is still not shown.
-rm -f "$WORK/field" "$WORK/status"
+rm -f "$WORK/field" "$WORK/status" "$WORK/stty.after"
 start "cd '$WORK' && PS1='$ ' exec bash --norc --noprofile -i"
 wait_for "$"
 # In parentheses, so that the stop holds up the whole line, not only korvel.
-keys -l "stty -g >stty.before; ('$KORVEL' --password >field; echo \$? >status; stty -g >stty.after)"
+keys -l "stty -g >stty.before; ('$KORVEL' --password >field; s=\$?; stty -g >stty.after; echo \$s >status)"
 keys Enter
 wait_for "Password:"
 keys C-z
